@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Sets up, builds and starts Pelmora Publish.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+bash scripts/build.sh build -DPELMORA_BUILD_TESTS=OFF
+exec build/shell/native/pelmora-publish
