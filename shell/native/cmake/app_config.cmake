@@ -1,0 +1,59 @@
+# Reads the application configuration (app.config.json) once, at configure time, for the
+# embedded files, the application context and the desktop files. Included by the files that
+# need it; reading twice is harmless.
+include_guard(GLOBAL)
+
+set(PELMORA_APP_CONFIG ${PELMORA_NATIVE_DIR}/app.config.json)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PELMORA_APP_CONFIG})
+file(READ ${PELMORA_APP_CONFIG} _pelmora_config)
+
+# pelmora_config_get(VAR key...) : a member's text; fails the configuration when it is missing.
+function(pelmora_config_get var)
+  string(JSON value ERROR_VARIABLE error GET "${_pelmora_config}" ${ARGN})
+  if(error)
+    message(FATAL_ERROR "app.config.json: ${error}")
+  endif()
+  set(${var} "${value}" PARENT_SCOPE)
+endfunction()
+
+# pelmora_cxx_literal(VAR text) : the text as the inside of a C++ string literal.
+function(pelmora_cxx_literal var text)
+  string(REPLACE "\\" "\\\\" text "${text}")
+  string(REPLACE "\"" "\\\"" text "${text}")
+  string(REPLACE "\n" "\\n" text "${text}")
+  set(${var} "${text}" PARENT_SCOPE)
+endfunction()
+
+# pelmora_xml_text(VAR text) : the text escaped for XML character data and attributes.
+function(pelmora_xml_text var text)
+  string(REPLACE "&" "&amp;" text "${text}")
+  string(REPLACE "<" "&lt;" text "${text}")
+  string(REPLACE ">" "&gt;" text "${text}")
+  string(REPLACE "\"" "&quot;" text "${text}")
+  set(${var} "${text}" PARENT_SCOPE)
+endfunction()
+
+foreach(key product_name version identifier package_name authors description company copyright
+            summary homepage)
+  string(TOUPPER ${key} upper)
+  pelmora_config_get(PELMORA_APP_${upper} identity ${key})
+endforeach()
+pelmora_config_get(PELMORA_APP_FRONTEND_DIST build frontend_dist)
+pelmora_config_get(PELMORA_APP_DESKTOP_CATEGORIES linux desktop_categories)
+pelmora_config_get(PELMORA_APP_RELEASE_DATE linux release_date)
+
+cmake_path(ABSOLUTE_PATH PELMORA_APP_FRONTEND_DIST BASE_DIRECTORY ${PELMORA_NATIVE_DIR}
+           NORMALIZE OUTPUT_VARIABLE PELMORA_APP_FRONTEND_DIR)
+string(REGEX REPLACE "/$" "" PELMORA_APP_FRONTEND_DIR "${PELMORA_APP_FRONTEND_DIR}")
+
+string(JSON _icon_count LENGTH "${_pelmora_config}" build bundle_icons)
+set(PELMORA_APP_BUNDLE_ICONS "")
+if(_icon_count GREATER 0)
+  math(EXPR _last "${_icon_count} - 1")
+  foreach(i RANGE ${_last})
+    string(JSON _icon GET "${_pelmora_config}" build bundle_icons ${i})
+    list(APPEND PELMORA_APP_BUNDLE_ICONS "${_icon}")
+  endforeach()
+endif()
+list(GET PELMORA_APP_BUNDLE_ICONS 0 PELMORA_APP_ICON_ICO)
+cmake_path(ABSOLUTE_PATH PELMORA_APP_ICON_ICO BASE_DIRECTORY ${PELMORA_NATIVE_DIR} NORMALIZE)
