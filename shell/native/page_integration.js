@@ -7,7 +7,7 @@
   window.__pelmoraWin = 1;
 
   const QF = '@PELMORA_BACKEND_ORIGIN@';
-  const SITE = 'https://www.zanthiro.example/';
+  const SITE = 'https://zanthiro.example/';
 
   // The bridge is looked up at each call: without it the call throws there, not at start.
   const inv = (cmd, args) => window.__pelmoraBridge.invoke(cmd, args);

@@ -7,7 +7,7 @@ import { launchBrowser } from '../support/browser.mjs';
 import { NATIVE, ROOT } from '../support/paths.mjs';
 
 export const ORIGIN = 'http://pelmora.localhost';
-export const SITE = 'https://www.zanthiro.example/';
+export const SITE = 'https://zanthiro.example/';
 
 // The build fills in the backend origin from this cache variable's default; so do the tests.
 export const QF = /set\(PELMORA_BACKEND_ORIGIN\s+"([^"]+)"/.exec(

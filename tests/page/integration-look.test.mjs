@@ -103,8 +103,8 @@ describe('window decoration', () => {
 const LOGO_CASES = [
   {
     name: 'the title bar word mark is wrapped, not the footer copy',
-    body: `<a href="https://www.zanthiro.example/"><img id="head" src="${WORD}" style="height:16px"></a>
-      <div class="foot"><a href="https://www.zanthiro.example/"><img id="foot" src="${WORD}" style="height:11px"></a></div>`,
+    body: `<a href="https://zanthiro.example/"><img id="head" src="${WORD}" style="height:16px"></a>
+      <div class="foot"><a href="https://zanthiro.example/"><img id="foot" src="${WORD}" style="height:11px"></a></div>`,
     wrapped: 'head', height: '16px', mark: ['/assets/logo-mark-white.png', '11.52px'],
   },
   {
