@@ -1,0 +1,93 @@
+// The post composer as the desktop program shows it: the page-integration script and the link-
+// opening facility's script over the real page from the web content.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { existsSync, readFileSync } from 'node:fs';
+import { extname, join, normalize } from 'node:path';
+import { DIST } from '../support/paths.mjs';
+import { BRIDGE, INTEGRATION, LINK_OPENER, ORIGIN, SITE, opened, sleep, startBrowser } from './integration-harness.mjs';
+
+const COMPOSER = join(DIST, 'pelmora-publish', 'index.html');
+const TYPES = { '.html': 'text/html; charset=utf-8', '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
+
+let browser;
+before(async () => { browser = await startBrowser(); });
+after(async () => { await browser?.close(); });
+
+async function openComposer() {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  const outside = [];
+  await context.route('**/*', (route) => {
+    const url = new URL(route.request().url());
+    const file = normalize(join(DIST, decodeURIComponent(url.pathname)));
+    if (url.origin === ORIGIN && file.startsWith(DIST) && existsSync(file)) {
+      return route.fulfill({ contentType: TYPES[extname(file)] ?? 'application/octet-stream', body: readFileSync(file) });
+    }
+    if (url.origin !== ORIGIN) outside.push(url.href);
+    return route.fulfill({ status: 404, body: '' });
+  });
+  const page = await context.newPage();
+  for (const script of [BRIDGE, INTEGRATION, LINK_OPENER]) await page.addInitScript({ content: script });
+  await page.goto(`${ORIGIN}/pelmora-publish/index.html`);
+  await page.waitForSelector('.head .znl');
+  return { page, context, outside };
+}
+
+describe('the post composer', { skip: !existsSync(COMPOSER) && 'the post composer is not there yet' }, () => {
+  test('fills the window without corners, shadow or dots, and reads for Windows', async () => {
+    const { page, context } = await openComposer();
+    const got = await page.evaluate(() => {
+      const win = document.querySelector('.win');
+      const cs = getComputedStyle(win);
+      return {
+        width: win.offsetWidth === innerWidth,
+        corners: [cs.borderTopLeftRadius, cs.boxShadow],
+        background: getComputedStyle(document.body).backgroundColor,
+        lights: getComputedStyle(document.querySelector('.lights')).display,
+        back: getComputedStyle(document.querySelector('.back')).display,
+        footer: [...document.querySelectorAll('.foot span')].map((s) => s.textContent)[0],
+      };
+    });
+    assert.deepEqual(got, {
+      width: true,
+      corners: ['0px', 'none'],
+      background: 'rgb(28, 28, 30)',
+      lights: 'none',
+      back: 'none',
+      footer: 'Version 1.0.0 \u00b7 Windows',
+    });
+    await context.close();
+  });
+
+  test('wraps the title-bar word mark, not the footer copy', async () => {
+    const { page, context } = await openComposer();
+    const got = await page.evaluate(() => {
+      const mark = document.querySelector('.znl .mark');
+      return {
+        wrappers: document.querySelectorAll('.znl').length,
+        inCoin: !!document.querySelector('.head .coin .znl .word.front'),
+        footer: !!document.querySelector('.foot .znl'),
+        mark: [mark.getAttribute('src'), mark.style.height],
+        word: document.querySelector('.znl .word').style.height,
+      };
+    });
+    assert.deepEqual(got, {
+      wrappers: 1, inCoin: true, footer: false, mark: ['/assets/logo-mark-white.png', '11.52px'], word: '16px',
+    });
+    await context.close();
+  });
+
+  test('the word mark and "Konten verbinden" each open once, and the window stays', async () => {
+    const { page, context, outside } = await openComposer();
+    await page.click('.head .znl');
+    const connect = page.getByText('Konten verbinden');
+    const href = await connect.getAttribute('href');
+    await connect.click();
+    await sleep(300);
+    assert.deepEqual(await opened(page), [SITE, href]);
+    assert.equal(page.url(), `${ORIGIN}/pelmora-publish/index.html`);
+    assert.equal(context.pages().length, 1);
+    assert.deepEqual(outside, []);
+    await context.close();
+  });
+});
