@@ -63,3 +63,11 @@ std::string_view link_opener_script() { return kLinkOpener; }
 
 add_library(pelmora_page_scripts STATIC ${PELMORA_PAGE_SCRIPTS_OUT}/page_scripts.cpp)
 target_link_libraries(pelmora_page_scripts PUBLIC pelmora_build_config)
+
+if(PELMORA_BUILD_TESTS)
+  add_executable(pelmora_page_scripts_tests ${PELMORA_NATIVE_DIR}/tests/page_scripts/page_scripts_test.cpp)
+  target_compile_definitions(pelmora_page_scripts_tests
+                             PRIVATE PELMORA_PAGE_SCRIPTS_SOURCE_DIR="${PELMORA_NATIVE_DIR}")
+  target_link_libraries(pelmora_page_scripts_tests PRIVATE pelmora_page_scripts GTest::gtest_main)
+  gtest_discover_tests(pelmora_page_scripts_tests)
+endif()
