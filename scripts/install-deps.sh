@@ -14,7 +14,7 @@ PACKAGES=(
   gstreamer1.0-plugins-good gstreamer1.0-libav
   nodejs npm chromium
   xvfb xauth openbox webkit2gtk-driver imagemagick xdotool
-  openssl curl clang
+  openssl curl clang clang-16 libclang-rt-16-dev
 )
 
 missing=()

@@ -1,1 +1,64 @@
-# (filled in by its area)
+# The backend proxy command qf_fetch, its HTTP exchange and the asynchronous run time.
+set(_backend_src ${PELMORA_NATIVE_DIR}/src)
+
+# Debian's bundle of public root certificates, compiled in at build time.
+set(PELMORA_CA_BUNDLE /etc/ssl/certs/ca-certificates.crt
+    CACHE FILEPATH "PEM bundle of the root certificates the program trusts")
+add_executable(pelmora_ca_bundle_embed ${PELMORA_NATIVE_DIR}/tools/ca_bundle_embed.cpp)
+set(_ca_bundle_cpp ${PELMORA_GENERATED_DIR}/ca_bundle.cpp)
+add_custom_command(OUTPUT ${_ca_bundle_cpp}
+                   COMMAND pelmora_ca_bundle_embed ${PELMORA_CA_BUNDLE} ${_ca_bundle_cpp}
+                   DEPENDS pelmora_ca_bundle_embed ${PELMORA_CA_BUNDLE}
+                   COMMENT "Compiling in the root certificates")
+
+add_library(pelmora_backend STATIC
+  ${_backend_src}/platform/runtime.cpp
+  ${_backend_src}/platform/invoke_args.cpp
+  ${_backend_src}/app/base64.cpp
+  ${_backend_src}/app/backend_request.cpp
+  ${_backend_src}/app/ca_store.cpp
+  ${_backend_src}/app/command_dispatch.cpp
+  ${_backend_src}/app/fetch_json.cpp
+  ${_backend_src}/app/fetch_request.cpp
+  ${_backend_src}/app/http_errors.cpp
+  ${_backend_src}/app/http_gzip.cpp
+  ${_backend_src}/app/http_header_lines.cpp
+  ${_backend_src}/app/http_redirect.cpp
+  ${_backend_src}/app/http_reply_headers.cpp
+  ${_backend_src}/app/http_transfer.cpp
+  ${_backend_src}/app/qf_fetch.cpp
+  ${_ca_bundle_cpp})
+target_link_libraries(pelmora_backend
+  PUBLIC pelmora_build_config pelmora_fatal nlohmann_json::nlohmann_json Threads::Threads
+         OpenSSL::SSL OpenSSL::Crypto
+  PRIVATE PkgConfig::CURL PkgConfig::ZLIB)
+# curl.h and zlib.h appear in a few private headers of the exchange.
+target_include_directories(pelmora_backend PRIVATE ${CURL_INCLUDE_DIRS} ${ZLIB_INCLUDE_DIRS})
+
+if(PELMORA_BUILD_TESTS)
+  set(_backend_tests ${PELMORA_NATIVE_DIR}/tests/backend)
+  add_executable(pelmora_backend_tests
+    ${_backend_tests}/loopback_server.cpp
+    ${_backend_tests}/test_ca.cpp
+    ${_backend_tests}/invoke_args_test.cpp
+    ${_backend_tests}/fetch_json_test.cpp
+    ${_backend_tests}/runtime_test.cpp
+    ${_backend_tests}/qf_fetch_test.cpp
+    ${_backend_tests}/exchange_request_test.cpp
+    ${_backend_tests}/exchange_reply_test.cpp
+    ${_backend_tests}/exchange_tls_test.cpp
+    ${_backend_tests}/in_flight_test.cpp)
+  target_link_libraries(pelmora_backend_tests PRIVATE pelmora_backend PkgConfig::CURL
+                        PkgConfig::ZLIB PkgConfig::GIO GTest::gtest_main)
+  target_include_directories(pelmora_backend_tests PRIVATE ${_backend_tests})
+  gtest_discover_tests(pelmora_backend_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+
+  include(backend_fuzz)
+endif()
+
+# The relay benchmark (not a test): bench/backend_relay.
+add_executable(pelmora_backend_bench ${PELMORA_NATIVE_DIR}/../../bench/backend_relay.cpp
+                                     ${PELMORA_NATIVE_DIR}/tests/backend/loopback_server.cpp)
+target_link_libraries(pelmora_backend_bench PRIVATE pelmora_backend OpenSSL::SSL)
+target_include_directories(pelmora_backend_bench PRIVATE ${PELMORA_NATIVE_DIR}/tests/backend)
+set_target_properties(pelmora_backend_bench PROPERTIES EXCLUDE_FROM_ALL ON)
