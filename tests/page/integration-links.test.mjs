@@ -148,18 +148,19 @@ describe('together with the link-opening facility', { concurrency: 4 }, () => {
     ['#mail', ['Meta'], []],
     ['#own', ['Control'], [`${ORIGIN}/own`]],
   ];
-  for (const [selector, modifiers, expected] of CLICKS) {
-    test(`${selector} with [${modifiers}] opens ${JSON.stringify(expected)}`, async () => {
-      const { page, context } = await openFixture(browser, { '/': LOGO_PAGE }, {
-        init: [BRIDGE, INTEGRATION, LINK_OPENER],
-      });
+  test('each click opens its address once, whatever the modifiers', async () => {
+    const { page, context } = await openFixture(browser, { '/': LOGO_PAGE }, {
+      init: [BRIDGE, INTEGRATION, LINK_OPENER],
+    });
+    for (const [selector, modifiers, expected] of CLICKS) {
+      await page.goto(`${ORIGIN}/`);
       // Keep the fixture in place whatever the web view would do with the click.
       await page.evaluate(() => addEventListener('click', (e) => e.preventDefault()));
       await page.click(selector, { modifiers });
-      assert.deepEqual(await opened(page), expected);
-      await context.close();
-    });
-  }
+      assert.deepEqual(await opened(page), expected, `${selector} with [${modifiers}]`);
+    }
+    await context.close();
+  });
 
   test('a click on the wrapped word mark opens the site once and nobody else sees it', async () => {
     const { page, context, outside } = await openFixture(browser, { '/': LOGO_PAGE }, {
@@ -204,15 +205,17 @@ describe('the link-opening facility alone', { concurrency: 4 }, () => {
     ['#cancelled', [], [], true],
     ['#host >> #inner span', [], ['https://example.com/shadow'], true],
   ];
-  for (const [selector, modifiers, expected, prevented] of CASES) {
-    test(`${selector} with [${modifiers}]`, async () => {
-      const { page, context } = await openFixture(browser, { '/': FACILITY }, { init: [BRIDGE, LINK_OPENER] });
+  test('bubbling primary clicks on links for a new window go to the open-URL command', async () => {
+    const { page, context } = await openFixture(browser, { '/': FACILITY }, { init: [BRIDGE, LINK_OPENER] });
+    for (const [selector, modifiers, expected, prevented] of CASES) {
+      await page.goto(`${ORIGIN}/`);
       await page.locator(selector).click({ modifiers });
-      assert.deepEqual(await opened(page), expected);
-      assert.deepEqual(await page.evaluate(() => window.__prevented), [prevented]);
-      await context.close();
-    });
-  }
+      const name = `${selector} with [${modifiers}]`;
+      assert.deepEqual(await opened(page), expected, name);
+      assert.deepEqual(await page.evaluate(() => window.__prevented), [prevented], name);
+    }
+    await context.close();
+  });
 });
 
 describe('a second run in the same document', { concurrency: 4 }, () => {
