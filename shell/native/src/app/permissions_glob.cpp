@@ -1,14 +1,12 @@
-#include "app/permissions.hpp"
-
 #include <fnmatch.h>
+
+#include "app/permissions.hpp"
 
 namespace pelmora {
 
+// Window labels are matched like file names without path rules: "*" also spans "/".
 bool GlobPattern::matches(const std::string& label) const {
   return fnmatch(source.c_str(), label.c_str(), 0) == 0;
 }
-
-// Replaced by the generated tables.
-PermissionData build_permission_data() { return {}; }
 
 }  // namespace pelmora
