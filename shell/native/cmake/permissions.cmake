@@ -36,30 +36,22 @@ set(PELMORA_FACILITY_SOURCES
   src/platform/facilities/webview_queries.cpp
   src/platform/gtk/default_handler.cpp
   src/platform/gtk/window_info_gtk.cpp
-  src/platform/gtk/load_failure.cpp)
-if(EXISTS ${PELMORA_NATIVE_DIR}/src/app/app_context.hpp)
-  list(APPEND PELMORA_FACILITY_SOURCES
-    src/app/navigation_guard_app.cpp
-    src/platform/link_opener.cpp
-    src/platform/standard_facilities.cpp
-    src/platform/facilities/app_queries.cpp)
-else()
-  list(APPEND PELMORA_FACILITY_SOURCES src/platform/facilities_placeholder.cpp)
-endif()
+  src/platform/gtk/load_failure.cpp
+  src/app/navigation_guard_app.cpp
+  src/platform/link_opener.cpp
+  src/platform/standard_facilities.cpp
+  src/platform/facilities/app_queries.cpp)
 list(TRANSFORM PELMORA_FACILITY_SOURCES PREPEND ${PELMORA_NATIVE_DIR}/)
 add_library(pelmora_facilities STATIC ${PELMORA_FACILITY_SOURCES})
 target_link_libraries(pelmora_facilities
-  PUBLIC pelmora_permissions PkgConfig::GTK3 PkgConfig::WEBKIT PkgConfig::GIO)
+  PUBLIC pelmora_permissions pelmora_context PkgConfig::GTK3 PkgConfig::WEBKIT PkgConfig::GIO)
 target_compile_definitions(pelmora_facilities PRIVATE PELMORA_SHELL_VERSION="${PROJECT_VERSION}")
 
-# The page scripts and the application context come from areas set up after this file.
+# The page scripts come from an area set up after this file.
 function(pelmora_link_facility_neighbours)
   if(TARGET pelmora_page_scripts)
     target_link_libraries(pelmora_facilities PUBLIC pelmora_page_scripts)
     target_compile_definitions(pelmora_facilities PRIVATE PELMORA_HAVE_PAGE_SCRIPTS=1)
-  endif()
-  if(TARGET pelmora_context)
-    target_link_libraries(pelmora_facilities PUBLIC pelmora_context)
   endif()
 endfunction()
 cmake_language(DEFER CALL pelmora_link_facility_neighbours)
@@ -73,10 +65,10 @@ if(PELMORA_BUILD_TESTS)
     tests/access/acl_test.cpp
     tests/access/default_handler_test.cpp
     tools/permissions_read.cpp
-    tools/permissions_resolve.cpp)
-  if(EXISTS ${PELMORA_NATIVE_DIR}/src/app/app_context.hpp)
-    list(APPEND PELMORA_ACCESS_TEST_SOURCES tests/access/link_opener_scope_test.cpp)
-  endif()
+    tools/permissions_resolve.cpp
+    tests/access/link_opener_scope_test.cpp
+    tests/access/link_opener_calls_test.cpp
+    tests/access/standard_facilities_test.cpp)
   list(TRANSFORM PELMORA_ACCESS_TEST_SOURCES PREPEND ${PELMORA_NATIVE_DIR}/)
   add_executable(pelmora_access_tests ${PELMORA_ACCESS_TEST_SOURCES})
   target_include_directories(pelmora_access_tests PRIVATE ${PELMORA_NATIVE_DIR}/tools)
