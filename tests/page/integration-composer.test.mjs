@@ -90,4 +90,18 @@ describe('the post composer', { skip: !existsSync(COMPOSER) && 'the post compose
     assert.deepEqual(outside, []);
     await context.close();
   });
+
+  test('a confirmed post says it is the Windows version', async () => {
+    const { page, context } = await openComposer();
+    // An image post without YouTube, which wants a video: nothing left for the page to object to.
+    await page.setInputFiles('#file', join(DIST, 'assets', 'appicons', 'pelmora-publish-180.png'));
+    await page.click('#ptype [data-v=post]');
+    await page.locator('#channels').getByText('YouTube').click();
+    await page.click('#postBtn');
+    await page.click('#mBtns .primary');
+    await page.waitForFunction(() => document.getElementById('status').textContent.includes('Version'));
+    assert.equal(await page.textContent('#status'),
+      'Windows-Version: Hier wird nichts gepostet. Echtes Posten macht die macOS-App.');
+    await context.close();
+  });
 });
