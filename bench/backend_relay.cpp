@@ -1,1 +1,108 @@
-int main() { return 0; }
+// Relay benchmark: one qf_fetch exchange of a 64 MiB body from a loopback server, against the
+// same download by the curl command-line program, and the process's peak memory during the
+// call against the bound of body bytes + Base64 text + JSON text.
+//
+//   cmake --build build --target pelmora_backend_bench && build/shell/native/pelmora_backend_bench
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "app/backend_request.hpp"
+#include "loopback_server.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Peak resident set of this process so far, in bytes (VmHWM).
+std::size_t peak_rss() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmHWM:") {
+      std::size_t kib = 0;
+      status >> kib;
+      return kib * 1024;
+    }
+    status.ignore(1 << 20, '\n');
+  }
+  return 0;
+}
+
+std::size_t current_rss() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmRSS:") {
+      std::size_t kib = 0;
+      status >> kib;
+      return kib * 1024;
+    }
+    status.ignore(1 << 20, '\n');
+  }
+  return 0;
+}
+
+double mib(std::size_t bytes) {
+  return static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
+  constexpr std::size_t kBody = pelmora::MAX_RESPONSE_BYTES;
+  // The server streams the body from a small block, so its own memory stays out of the figure.
+  pelmora::test::LoopbackServer server(
+      [](pelmora::test::Connection& c, const pelmora::test::ReceivedRequest&) {
+        c.send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(kBody) +
+               "\r\nConnection: close\r\n\r\n");
+        const std::string block(1 << 20, 'r');
+        for (std::size_t sent = 0; sent < kBody; sent += block.size())
+          c.send(block);
+      });
+  const std::string url = server.url("/big");
+
+  const std::size_t rss_before = current_rss();
+  double best_relay = 1e9;
+  std::size_t json_size = 0;
+  for (int i = 0; i < rounds; ++i) {
+    const auto start = Clock::now();
+    auto result = pelmora::perform_backend_request("GET", url, std::nullopt, std::nullopt);
+    if (!result) {
+      std::fprintf(stderr, "exchange failed: %s\n", result.error().c_str());
+      return 1;
+    }
+    const std::string json = pelmora::write_fetch_response(std::move(*result));
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    best_relay = std::min(best_relay, seconds);
+    json_size = json.size();
+  }
+  const std::size_t peak = peak_rss();
+
+  double best_curl = 1e9;
+  const std::string command = "curl -s -o /dev/null --http1.1 " + url;
+  for (int i = 0; i < rounds; ++i) {
+    const auto start = Clock::now();
+    if (std::system(command.c_str()) != 0) {
+      std::fprintf(stderr, "curl failed\n");
+      return 1;
+    }
+    best_curl = std::min(best_curl, std::chrono::duration<double>(Clock::now() - start).count());
+  }
+
+  const std::size_t base64 = (kBody + 2) / 3 * 4;
+  const std::size_t bound = kBody + base64 + json_size;
+  std::printf("body: %.0f MiB, best of %d rounds\n", mib(kBody), rounds);
+  std::printf("relay (exchange + Base64 + JSON): %.3f s\n", best_relay);
+  std::printf("curl command line download:       %.3f s\n", best_curl);
+  std::printf("ratio relay / curl:               %.2f\n", best_relay / best_curl);
+  std::printf("peak RSS growth during the calls: %.1f MiB (peak %.1f MiB, before %.1f MiB)\n",
+              mib(peak - rss_before), mib(peak), mib(rss_before));
+  std::printf("bound bytes + Base64 + JSON:      %.1f MiB\n", mib(bound));
+  return 0;
+}

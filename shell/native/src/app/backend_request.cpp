@@ -51,7 +51,12 @@ std::expected<FetchResponse, std::string> perform_backend_request(std::string me
   FetchResponse response;
   response.status = reply.status;
   response.headers = collect_reply_headers(reply.headers, reply.gzip_decoded);
-  response.body = base64_encode(reply.body);
+  // Room for the JSON text around the Base64 text, so that it can be written in place.
+  std::size_t spare = 64;
+  for (const auto& [name, value] : response.headers)
+    spare += 2 * (name.size() + value.size()) + 8;
+  response.body = base64_encode(reply.body, spare);
+  std::string().swap(reply.body);
   return response;
 }
 

@@ -1,59 +1,52 @@
+#include <algorithm>
 #include <array>
 
 #include "app/fetch_types.hpp"
 
 namespace pelmora {
+namespace {
 
-void append_json_string(std::string& out, std::string_view text) {
-  static constexpr std::array<char, 16> kHex = {'0', '1', '2', '3', '4', '5', '6', '7',
-                                                '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
-  out.push_back('"');
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\b':
-        out += "\\b";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\f':
-        out += "\\f";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      default:
-        if (byte < 0x20) {
-          out += "\\u00";
-          out.push_back(kHex[byte >> 4]);
-          out.push_back(kHex[byte & 0x0f]);
-        } else {
-          out.push_back(c);
-        }
-    }
-  }
-  out.push_back('"');
+bool needs_escape(char c) {
+  return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
 }
 
-std::string write_fetch_response(const FetchResponse& response) {
-  std::size_t size = 40 + response.body.size();
-  for (const auto& [name, value] : response.headers)
-    size += name.size() + value.size() + 6;
-  std::string out;
-  out.reserve(size);
-  out += "{\"status\":";
-  out += std::to_string(response.status);
-  out += ",\"headers\":{";
+void append_escape(std::string& out, char c) {
+  static constexpr std::array<char, 16> kHex = {'0', '1', '2', '3', '4', '5', '6', '7',
+                                                '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
+  switch (c) {
+    case '"':
+      out += "\\\"";
+      return;
+    case '\\':
+      out += "\\\\";
+      return;
+    case '\b':
+      out += "\\b";
+      return;
+    case '\t':
+      out += "\\t";
+      return;
+    case '\n':
+      out += "\\n";
+      return;
+    case '\f':
+      out += "\\f";
+      return;
+    case '\r':
+      out += "\\r";
+      return;
+    default: {
+      const auto byte = static_cast<unsigned char>(c);
+      out += "\\u00";
+      out.push_back(kHex[byte >> 4]);
+      out.push_back(kHex[byte & 0x0f]);
+    }
+  }
+}
+
+// Everything of the text up to the body's string value.
+std::string response_head(const FetchResponse& response) {
+  std::string out = "{\"status\":" + std::to_string(response.status) + ",\"headers\":{";
   bool first = true;
   for (const auto& [name, value] : response.headers) {
     if (!first)
@@ -64,8 +57,45 @@ std::string write_fetch_response(const FetchResponse& response) {
     append_json_string(out, value);
   }
   out += "},\"body\":";
+  return out;
+}
+
+}  // namespace
+
+void append_json_string(std::string& out, std::string_view text) {
+  out.push_back('"');
+  // Copy runs of bytes that need no escape in one go: a body is tens of megabytes of them.
+  auto run_start = text.begin();
+  for (auto it = text.begin(); it != text.end(); ++it) {
+    if (!needs_escape(*it))
+      continue;
+    out.append(run_start, it);
+    append_escape(out, *it);
+    run_start = it + 1;
+  }
+  out.append(run_start, text.end());
+  out.push_back('"');
+}
+
+std::string write_fetch_response(const FetchResponse& response) {
+  std::string out = response_head(response);
+  out.reserve(out.size() + response.body.size() + 3);
   append_json_string(out, response.body);
   out.push_back('}');
+  return out;
+}
+
+std::string write_fetch_response(FetchResponse&& response) {
+  if (std::ranges::any_of(response.body, needs_escape)) {
+    return write_fetch_response(static_cast<const FetchResponse&>(response));
+  }
+  // The body text needs no escaping: wrap it in place instead of copying it, which saves a
+  // second buffer of the body's size when the Base64 text left room around it.
+  std::string head = response_head(response);
+  head.push_back('"');
+  std::string out = std::move(response.body);
+  out.insert(0, head);
+  out += "\"}";
   return out;
 }
 

@@ -28,6 +28,8 @@ inline constexpr std::size_t MAX_RESPONSE_BYTES = 67'108'864;
 
 // The JSON text of a response: keys status, headers, body in this order, no white space.
 std::string write_fetch_response(const FetchResponse& response);
+// The same text, built in the body's own buffer where it can be.
+std::string write_fetch_response(FetchResponse&& response);
 
 // Appends `text` as a JSON string literal: quote and backslash escaped, \b \t \n \f \r short,
 // other control characters as \u00xx (lower-case hex), every other byte unchanged.

@@ -20,8 +20,12 @@ std::string_view transport_error_kind(const TransferFailure& f, bool in_header_s
     case CURLE_URL_MALFORMAT:
       return "Bad URL";
     case CURLE_UNSUPPORTED_PROTOCOL:
-      // libcurl reports a reply without a status line as an HTTP/0.9 one.
-      return f.detail.find("HTTP/0.9") != std::string_view::npos ? "Bad Status" : "Bad URL";
+      // libcurl reports a reply without a usable status line as one of an unsupported
+      // version (or as HTTP/0.9).
+      return f.detail.find("HTTP/0.9") != std::string_view::npos ||
+                     f.detail.find("HTTP version") != std::string_view::npos
+                 ? "Bad Status"
+                 : "Bad URL";
     case CURLE_COULDNT_RESOLVE_HOST:
       return "Dns Failed";
     case CURLE_COULDNT_CONNECT:

@@ -39,7 +39,7 @@ void qf_fetch(platform::Invocation invocation, platform::Runtime& runtime,
         } else if (!*outcome) {
           reply.reject(std::move(outcome->error()));
         } else {
-          std::string text = write_fetch_response(**outcome);
+          std::string text = write_fetch_response(std::move(**outcome));
           outcome = {};  // free the Base64 text before the answer travels on
           reply.resolve(std::move(text));
         }
