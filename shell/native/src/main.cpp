@@ -1,0 +1,4 @@
+// Pelmora Publish: the process entry. Arguments are ignored.
+#include "app/run_app.hpp"
+
+int main() { pelmora::run_app(); }

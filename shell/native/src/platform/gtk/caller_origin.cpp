@@ -1,0 +1,39 @@
+#include "platform/gtk/caller_origin.hpp"
+
+#include <glib.h>
+
+#include <memory>
+
+namespace pelmora::platform::gtk {
+namespace {
+
+struct UriUnref {
+  void operator()(GUri* uri) const { g_uri_unref(uri); }
+};
+
+int default_port(std::string_view scheme) {
+  if (scheme == "http" || scheme == "ws") return 80;
+  if (scheme == "https" || scheme == "wss") return 443;
+  return -1;
+}
+
+}  // namespace
+
+std::string origin_of(std::string_view uri) {
+  const std::string text(uri);
+  const std::unique_ptr<GUri, UriUnref> parsed(g_uri_parse(text.c_str(), G_URI_FLAGS_NONE, nullptr));
+  if (!parsed) return "null";
+  const char* scheme = g_uri_get_scheme(parsed.get());
+  const char* host = g_uri_get_host(parsed.get());
+  if (scheme == nullptr || host == nullptr || host[0] == '\0') return "null";
+  const std::string_view host_text(host);
+  // IPv6 hosts keep their brackets in an origin.
+  const bool ipv6 = host_text.find(':') != std::string_view::npos;
+  std::string origin = std::string(scheme) + "://" +
+                       (ipv6 ? "[" + std::string(host_text) + "]" : std::string(host_text));
+  const int port = g_uri_get_port(parsed.get());
+  if (port != -1 && port != default_port(scheme)) origin += ":" + std::to_string(port);
+  return origin;
+}
+
+}  // namespace pelmora::platform::gtk
