@@ -19,13 +19,17 @@ export function useComposer() {
   });
 
   // Opens the composer in a new context. `storage` pre-fills local storage before the page's
-  // script runs; `script: false` shows the markup as served, before any script has touched it.
-  async function open({ width = 440, height = 1400, storage = null, script = true, init = null } = {}) {
+  // script runs; `script: false` shows the markup as served, before any script has touched it;
+  // `time` fixes the clock (in Berlin time) before the page starts; `init` runs before the page.
+  async function open({ width = 440, height = 1400, storage = null, script = true, init = null, time = null } = {}) {
     const context = await env.browser.newContext({
       viewport: { width, height },
       javaScriptEnabled: script,
       reducedMotion: 'reduce',
+      timezoneId: 'Europe/Berlin',
+      locale: 'de-DE',
     });
+    if (time) await context.clock.setFixedTime(time);
     if (storage) {
       await context.addInitScript((entries) => {
         if (sessionStorage.getItem('__seeded')) return;
@@ -38,7 +42,7 @@ export function useComposer() {
     const errors = [];
     page.on('pageerror', (error) => errors.push(error));
     await page.goto(env.server.url + COMPOSER_PATH);
-    return { context, page, errors };
+    return { context, page, errors, url: env.server.url + COMPOSER_PATH };
   }
 
   return { env, open };
@@ -73,4 +77,28 @@ export async function selectOnly(page, ids) {
 
 export async function clickSeg(page, id, value) {
   await page.click(`#${id} button[data-v="${value}"]`);
+}
+
+// A file for the page's file inputs, made by the test: `size` bytes of the given type.
+export function fileOf(name, mimeType, size = 64) {
+  return { name, mimeType, buffer: Buffer.alloc(size, 7) };
+}
+
+export function stored(page) {
+  return page.evaluate(() => ({ profiles: localStorage.getItem('pp_profiles'), current: localStorage.getItem('pp_current') }));
+}
+
+export function statusLine(page) {
+  return page.evaluate(() => [document.getElementById('status').textContent, document.getElementById('status').className]);
+}
+
+export function dialog(page) {
+  return page.evaluate(() => ({
+    shown: !document.getElementById('modal').hidden,
+    label: document.getElementById('mLabel').textContent,
+    title: document.getElementById('mTitle').textContent,
+    body: document.getElementById('mBody').innerText,
+    buttons: [...document.querySelectorAll('#mBtns button')].map((b) => b.textContent),
+    focus: document.activeElement.id || document.activeElement.textContent,
+  }));
 }
