@@ -5,6 +5,9 @@ import assert from 'node:assert/strict';
 import { launchBrowser } from '../support/browser.mjs';
 import { startStaticServer } from '../support/static-server.mjs';
 import { DIST } from '../support/paths.mjs';
+import { mkdtemp, rm, unlink, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 
 let browser;
 let server;
@@ -178,6 +181,36 @@ test('a file without customers shows the error line and changes nothing', async 
   await chooseFile(page, 'Kunde: Zweiter Versuch');
   await page.waitForFunction(() => document.getElementById('modal').hidden);
   assert.equal((await state(page)).status, '1 Kunde angelegt.');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a file that cannot be read shows its error line; a later error replaces it', async () => {
+  const { context, page, errors } = await openPage();
+  const start = await state(page);
+  // The browser takes the file from disk; it is gone by the time the page reads it.
+  const dir = await mkdtemp(join(tmpdir(), 'pelmora-import-'));
+  const path = join(dir, 'kunden.txt');
+  await writeFile(path, 'Kunde: Verschwunden');
+  await page.evaluate(() => {
+    const holder = Object.assign(document.createElement('input'), { type: 'file', id: 'holder', hidden: true });
+    document.body.append(holder);
+  });
+  await page.setInputFiles('#holder', path);
+  await unlink(path);
+  await rm(dir, { recursive: true });
+  await openImport(page);
+  await page.evaluate(() => {
+    const input = document.getElementById('impFile');
+    input.files = document.getElementById('holder').files;
+    input.dispatchEvent(new Event('change', { bubbles: true }));
+  });
+  await page.waitForFunction(() => !document.getElementById('impErr').hidden);
+  assert.equal(await page.evaluate(() => document.getElementById('impErr').textContent), 'Die Datei konnte nicht gelesen werden.');
+  const now = await state(page);
+  assert.deepEqual([now.modalHidden, now.names, now.status, now.stored], [false, start.names, start.status, null]);
+  await chooseFile(page, '# leer');
+  await page.waitForFunction((t) => document.getElementById('impErr').textContent === t, NO_CUSTOMERS);
   assert.deepEqual(errors, []);
   await context.close();
 });
