@@ -140,6 +140,22 @@ LoopbackServer::LoopbackServer(Handler handler, std::optional<TlsIdentity> tls)
         SSL_CTX_use_PrivateKey_file(tls_.get(), tls->key_file.c_str(), SSL_FILETYPE_PEM) != 1) {
       throw std::runtime_error("test server: cannot load the TLS identity");
     }
+    SSL_CTX_set_alpn_select_cb(
+        tls_.get(),
+        [](SSL*, const unsigned char** out, unsigned char* out_length, const unsigned char* in,
+           unsigned int in_length, void* arg) -> int {
+          auto* self = static_cast<LoopbackServer*>(arg);
+          std::lock_guard lock(self->mutex_);
+          for (unsigned int i = 0; i < in_length; i += 1u + in[i]) {
+            self->offered_protocols_.emplace_back(reinterpret_cast<const char*>(in + i + 1), in[i]);
+          }
+          if (in_length == 0)
+            return SSL_TLSEXT_ERR_NOACK;
+          *out = in + 1;
+          *out_length = in[0];
+          return SSL_TLSEXT_ERR_OK;
+        },
+        this);
   }
   listen_fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
@@ -172,6 +188,11 @@ LoopbackServer::~LoopbackServer() {
 std::string LoopbackServer::url(std::string_view path) const {
   return std::string(tls_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_) +
          std::string(path);
+}
+
+std::vector<std::string> LoopbackServer::offered_protocols() const {
+  std::lock_guard lock(mutex_);
+  return offered_protocols_;
 }
 
 std::vector<ReceivedRequest> LoopbackServer::requests() const {

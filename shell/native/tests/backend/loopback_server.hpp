@@ -65,6 +65,8 @@ class LoopbackServer {
   [[nodiscard]] std::string url(std::string_view path = "/") const;
   [[nodiscard]] std::vector<ReceivedRequest> requests() const;
   [[nodiscard]] int connections() const { return connections_.load(); }
+  // Application protocols (ALPN) the TLS clients offered, e.g. "http/1.1".
+  [[nodiscard]] std::vector<std::string> offered_protocols() const;
 
  private:
   void accept_loop();
@@ -78,6 +80,7 @@ class LoopbackServer {
   std::atomic<int> connections_{0};
   mutable std::mutex mutex_;
   std::vector<ReceivedRequest> requests_;
+  std::vector<std::string> offered_protocols_;
   std::vector<int> open_fds_;
   std::vector<std::thread> workers_;
   std::thread acceptor_;
