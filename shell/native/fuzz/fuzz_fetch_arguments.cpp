@@ -1,0 +1,83 @@
+// Fuzz target: qf_fetch's argument reading and the header-line checks, fed with arbitrary JSON
+// (and, with a leading 0x00 byte, a raw-bytes call). Also runs reply header collection over the
+// input read as header lines. Any crash, sanitizer report or broken invariant is a finding.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "app/backend_allow.hpp"
+#include "app/fetch_request.hpp"
+#include "app/http_header_lines.hpp"
+#include "app/http_reply_headers.hpp"
+#include "platform/invoke_args.hpp"
+
+namespace {
+
+void require(bool condition) {
+  if (!condition) std::abort();
+}
+
+void check_arguments(const pelmora::platform::InvokePayload& payload) {
+  auto request = pelmora::read_fetch_request(payload);
+  if (!request) {
+    require(request.error().starts_with("invalid args `"));
+    return;
+  }
+  static_cast<void>(pelmora::is_allowed_backend_url(request->url, pelmora::backend_allow_prefix()));
+  const pelmora::HeaderMap* headers = request->headers ? &*request->headers : nullptr;
+  auto lines = pelmora::forwarded_header_lines(headers);
+  if (!lines) {
+    require(lines.error().starts_with("Bad Header: invalid header '"));
+    return;
+  }
+  for (const auto& [name, value] : *lines) {
+    require(pelmora::is_header_name(name) && pelmora::is_header_value(value));
+    require(!pelmora::ascii_iequals(name, "host") && !pelmora::ascii_iequals(name, "content-length"));
+  }
+  const auto client = pelmora::client_header_lines(*lines);
+  require(client.size() >= lines->size());
+  // No line the client sends may break the request apart.
+  for (const auto& line : client) require(line.find_first_of("\r\n") == std::string::npos);
+  pelmora::drop_lines_for_redirect(*lines);
+}
+
+void check_reply_headers(std::string_view text) {
+  pelmora::HeaderLines lines;
+  while (!text.empty()) {
+    const auto end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    const auto colon = line.find(':');
+    if (colon != std::string_view::npos) {
+      lines.emplace_back(std::string(line.substr(0, colon)), std::string(line.substr(colon + 1)));
+    }
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  const auto map = pelmora::collect_reply_headers(lines, pelmora::is_gzip_encoded(lines));
+  require(map.size() <= lines.size());
+  for (const auto& [name, value] : map) {
+    for (const char c : name) require(!(c >= 'A' && c <= 'Z'));
+    for (const char c : value) {
+      const auto b = static_cast<unsigned char>(c);
+      require(b == '\t' || (b >= 0x20 && b <= 0x7e));
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  check_reply_headers(text);
+  if (size > 0 && data[0] == 0) {
+    check_arguments(std::vector<std::uint8_t>(data + 1, data + size));
+    return 0;
+  }
+  auto json = nlohmann::json::parse(text, nullptr, false);
+  if (json.is_discarded()) return 0;
+  static_cast<void>(pelmora::platform::describe_json_value(json));
+  check_arguments(std::move(json));
+  return 0;
+}
