@@ -78,7 +78,10 @@ export async function startSession({ binary, env, args = [] }) {
                    .then((v) => done({ ok: v }), (e) => done({ error: e }));`,
         args,
       }),
-    find: async (css) => (await call('POST', '/element', { using: 'css selector', value: css }))[ELEMENT],
+    find: async (css) => {
+      const found = await call('POST', '/element', { using: 'css selector', value: css });
+      return found[ELEMENT] ?? found.ELEMENT ?? Object.values(found)[0];
+    },
     click: async (css) => call('POST', `/element/${await session.find(css)}/click`, {}),
     type: async (css, text) =>
       call('POST', `/element/${await session.find(css)}/value`, { text }),
