@@ -287,3 +287,17 @@ test('at 440 px the window fills the width without overflow; a screenshot is kep
   await page.screenshot({ path: join(OUTPUT, 'composer-440.png'), fullPage: true });
   await context.close();
 });
+
+test('keyboard focus on the invisible file input rings its drop zone', async () => {
+  const { context, page } = await open();
+  await page.focus('#profDel');
+  const ring = () => page.evaluate(() => {
+    const s = getComputedStyle(document.getElementById('drop'));
+    return [document.activeElement.id, s.outlineStyle, s.outlineWidth, s.outlineColor, s.outlineOffset];
+  });
+  assert.equal((await ring())[1], 'none');
+  // Tab on through the chips and the connect link until the file input has the focus.
+  for (let i = 0; i < 20 && (await ring())[0] !== 'file'; i++) await page.keyboard.press('Tab');
+  assert.deepEqual(await ring(), ['file', 'solid', '2px', 'rgb(180, 138, 247)', '2px']);
+  await context.close();
+});
