@@ -16,6 +16,7 @@ add_library(pelmora_backend STATIC
   ${_backend_src}/platform/invoke_args.cpp
   ${_backend_src}/app/base64.cpp
   ${_backend_src}/app/backend_request.cpp
+  ${_backend_src}/app/backend_test_seam.cpp
   ${_backend_src}/app/ca_store.cpp
   ${_backend_src}/app/command_dispatch.cpp
   ${_backend_src}/app/fetch_json.cpp

@@ -4,12 +4,19 @@
 
 #include "app/backend_allow.hpp"
 #include "app/backend_request.hpp"
+#include "app/backend_test_seam.hpp"
 #include "app/fetch_request.hpp"
 
 namespace pelmora {
 
 const QfFetchSettings& program_qf_fetch_settings() {
-  static const QfFetchSettings settings{backend_allow_prefix(), ExchangeOptions{}};
+  static const QfFetchSettings settings = [] {
+    QfFetchSettings s{backend_allow_prefix(), ExchangeOptions{}};
+#ifdef PELMORA_WEBDRIVER
+    apply_backend_test_seam(s);
+#endif
+    return s;
+  }();
   return settings;
 }
 

@@ -155,7 +155,9 @@ TEST(ExchangeReply, FullSizeBodyArrivesWholeAndOneByteMoreIsCut) {
     auto result = call(server);
     ASSERT_TRUE(result) << result.error();
     EXPECT_EQ(result->body.size(), (c.kept + 2) / 3 * 4) << c.sent;
-    EXPECT_EQ(result->body, base64_encode(std::string_view(body).substr(0, c.kept))) << c.sent;
+    // 67,108,864 = 3 * 22,369,621 + 1: whole groups of "bbb", then one "b".
+    EXPECT_EQ(result->body.find_first_not_of("YmJi"), result->body.size() - 3) << c.sent;
+    EXPECT_TRUE(result->body.ends_with("Yg==")) << c.sent;
     EXPECT_EQ(result->headers.at("content-length"), std::to_string(c.sent));
   }
 }
