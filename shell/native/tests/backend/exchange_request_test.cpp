@@ -222,3 +222,21 @@ TEST(ExchangeRequest, RedirectToAnotherSchemeOrBadLocationFails) {
 
 }  // namespace
 }  // namespace pelmora
+
+namespace pelmora {
+namespace {
+
+TEST(ExchangeRequest, LargeBodyGoesOutWithoutWaitingForContinue) {
+  // libcurl would announce a body of a megabyte or more with "Expect: 100-continue" and wait.
+  test::LoopbackServer server(test::fixed_reply(200, ""));
+  const std::string body(2 * 1024 * 1024, 'x');
+  auto result = perform_backend_request("POST", server.url("/"), body, std::nullopt);
+  ASSERT_TRUE(result) << result.error();
+  const auto sent = server.requests().at(0);
+  EXPECT_EQ(sent.value("expect"), std::nullopt);
+  EXPECT_EQ(sent.value("content-type"), std::nullopt);
+  EXPECT_EQ(sent.body.size(), body.size());
+}
+
+}  // namespace
+}  // namespace pelmora
