@@ -1,0 +1,155 @@
+// The page-integration script in the real program: the composer fills the window and reads for
+// Windows, an external link reaches the default browser once, and a page's backend call goes
+// through qf_fetch to a loopback stand-in for the backend.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { createServer } from 'node:https';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { ROOT } from '../support/paths.mjs';
+import {
+  startDisplay, makeSandbox, startSession, PROGRAM, screenshot, findWindows, run, waitFor, sleep,
+} from './support/index.mjs';
+
+const COMPOSER = 'pelmora://localhost/pelmora-publish/index.html';
+// Without the drivable build's backend seam a call would leave the machine: then the test waits.
+const HAS_BACKEND_SEAM = await readFile(PROGRAM).then(
+  (bytes) => bytes.includes('PELMORA_E2E_BACKEND_ADDRESS'),
+  () => false,
+);
+const BACKEND_HOST = /set\(PELMORA_BACKEND_ORIGIN\s+"https:\/\/([^"]+)"/.exec(
+  await readFile(join(ROOT, 'CMakeLists.txt'), 'utf8'),
+)[1];
+
+// A test CA and a certificate for the backend's host name, made fresh for this run.
+async function makeCertificates(dir) {
+  const file = (name) => join(dir, name);
+  await run('openssl', ['req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-days', '1', '-subj', '/CN=Pelmora Test CA',
+    '-keyout', file('ca.key'), '-out', file('ca.pem')]);
+  await run('openssl', ['req', '-newkey', 'rsa:2048', '-nodes', '-subj', `/CN=${BACKEND_HOST}`,
+    '-keyout', file('host.key'), '-out', file('host.csr')]);
+  await writeFile(file('host.ext'), `subjectAltName=DNS:${BACKEND_HOST}\n`);
+  await run('openssl', ['x509', '-req', '-in', file('host.csr'), '-CA', file('ca.pem'), '-CAkey', file('ca.key'),
+    '-CAcreateserial', '-days', '1', '-extfile', file('host.ext'), '-out', file('host.pem')]);
+  return { ca: file('ca.pem'), key: await readFile(file('host.key')), cert: await readFile(file('host.pem')) };
+}
+
+let display;
+let sandbox;
+let app;
+let backend;
+let certDir;
+const received = [];
+
+before(async () => {
+  certDir = await mkdtemp(join(tmpdir(), 'pelmora-backend-'));
+  const tls = await makeCertificates(certDir);
+  backend = createServer({ key: tls.key, cert: tls.cert }, (req, res) => {
+    let body = '';
+    req.on('data', (chunk) => (body += chunk));
+    req.on('end', () => {
+      received.push({ method: req.method, url: req.url, host: req.headers.host, test: req.headers['x-test'], body });
+      if (req.url.startsWith('/api/broken')) {
+        req.socket.destroy();
+        return;
+      }
+      res.writeHead(201, { 'content-type': 'application/json', 'x-backend': 'stand-in' });
+      res.end(JSON.stringify({ echo: body }));
+    });
+  });
+  await new Promise((resolve) => backend.listen(0, '127.0.0.1', resolve));
+
+  display = await startDisplay();
+  sandbox = await makeSandbox();
+  app = await startSession({
+    binary: PROGRAM,
+    env: sandbox.env(display.display, {
+      PELMORA_E2E_BACKEND_ADDRESS: `127.0.0.1:${backend.address().port}`,
+      PELMORA_E2E_BACKEND_CA: tls.ca,
+    }),
+  });
+  await app.waitForPage('the composer', "document.getElementById('postBtn') && document.querySelector('.znl')");
+});
+
+after(async () => {
+  await app?.close();
+  await sandbox?.remove();
+  await display?.stop();
+  await new Promise((resolve) => (backend ? backend.close(resolve) : resolve()));
+  if (certDir) await rm(certDir, { recursive: true, force: true });
+});
+
+test('the composer fills the window without corners or shadow and reads for Windows', async () => {
+  // After the second pass over the page's decoration; the screen also lags the page a little.
+  await sleep(2000);
+  const shot = await screenshot(display.display, 'integration-composer');
+  const look = await app.execute(`
+    const win = document.querySelector('.win');
+    const cs = getComputedStyle(win);
+    return {
+      filled: win.offsetWidth === innerWidth && win.offsetHeight >= innerHeight,
+      corners: [cs.borderTopLeftRadius, cs.boxShadow],
+      dots: getComputedStyle(document.querySelector('.lights')).display,
+      footer: document.querySelector('.foot span').textContent,
+      wrapped: !!document.querySelector('.head .znl .word'),
+    };`);
+  assert.deepEqual(look, {
+    filled: true,
+    corners: ['0px', 'none'],
+    dots: 'none',
+    footer: 'Version 1.0.0 \u00b7 Windows',
+    wrapped: true,
+  }, shot);
+});
+
+test('a confirmed post says nothing is posted from the Windows version', async () => {
+  // An image post without YouTube (which wants a video) leaves the page nothing to object to.
+  await app.execute(`
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([new Uint8Array([137, 80, 78, 71])], 'bild.png', { type: 'image/png' }));
+    const input = document.getElementById('file');
+    input.files = transfer.files;
+    input.dispatchEvent(new Event('change', { bubbles: true }));`);
+  await app.click('#ptype [data-v="post"]');
+  if (await app.execute(`return document.querySelector('#channels [data-id="youtube"]').getAttribute('aria-pressed');`) === 'true') {
+    await app.click('#channels [data-id="youtube"]');
+  }
+  await app.click('#postBtn');
+  await app.click('#mBtns .primary');
+  const status = await app.execute("return document.getElementById('status').textContent;");
+  await app.execute("document.getElementById('status').scrollIntoView({ block: 'center' });");
+  await sleep(1500);
+  await screenshot(display.display, 'integration-confirmed');
+  assert.equal(status, 'Windows-Version: Hier wird nichts gepostet. Echtes Posten macht die macOS-App.');
+});
+
+test('"Konten verbinden" goes to the default browser once and the window stays', async () => {
+  const href = await app.execute("return document.querySelector('.connect a').href;");
+  await app.click('.connect a');
+  await waitFor('the default browser', async () => (await sandbox.opened()).length > 0);
+  await sleep(1000); // a second opening would arrive by now
+  assert.deepEqual(await sandbox.opened(), [href]);
+  assert.equal(await app.url(), COMPOSER);
+  assert.equal((await findWindows(display.display, 'Pelmora Publish')).length, 1);
+});
+
+test('a page fetch of "/api/..." reaches the backend through qf_fetch', {
+  skip: !HAS_BACKEND_SEAM && 'the program has no loopback seam for the backend',
+}, async () => {
+  const outcome = await app.executeAsync(`
+    const res = await fetch('/api/echo?x=1#part', { method: 'post', body: 'hallo', headers: { 'X-Test': 'ja' } });
+    return { status: res.status, header: res.headers.get('x-backend'), json: await res.json() };`);
+  assert.deepEqual(outcome, { ok: { status: 201, header: 'stand-in', json: { echo: 'hallo' } } });
+  assert.deepEqual(received.at(-1), { method: 'POST', url: '/api/echo?x=1', host: BACKEND_HOST, test: 'ja', body: 'hallo' });
+
+  const failed = await app.executeAsync(`
+    try {
+      await fetch('/api/broken');
+      return 'resolved';
+    } catch (e) {
+      return typeof e;
+    }`);
+  assert.deepEqual(failed, { ok: 'string' });
+  assert.equal(received.at(-1).url, '/api/broken');
+});
