@@ -82,7 +82,7 @@ after(async () => {
 
 test('the composer fills the window without corners or shadow and reads for Windows', async () => {
   // After the second pass over the page's decoration; the screen also lags the page a little.
-  await sleep(2000);
+  await sleep(4000);
   const shot = await screenshot(display.display, 'integration-composer');
   const look = await app.execute(`
     const win = document.querySelector('.win');
