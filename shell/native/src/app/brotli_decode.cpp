@@ -22,7 +22,7 @@ std::optional<std::vector<std::uint8_t>> brotli_decompress(std::string_view comp
     return std::nullopt;
   }
   // Start at the stored length and grow: most files need a few doublings at most.
-  std::vector<std::uint8_t> out(std::max<std::size_t>(compressed.size(), 64));
+  std::vector<std::uint8_t> out(compressed.size());
   std::size_t available_in = compressed.size();
   auto next_in = reinterpret_cast<const std::uint8_t*>(compressed.data());
   std::size_t produced = 0;
@@ -40,7 +40,7 @@ std::optional<std::vector<std::uint8_t>> brotli_decompress(std::string_view comp
         out.resize(produced);
         return out;
       case BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT:
-        out.resize(out.size() * 2);
+        out.resize(std::max<std::size_t>(out.size() * 2, 64));
         break;
       case BROTLI_DECODER_RESULT_NEEDS_MORE_INPUT:  // truncated stream
       case BROTLI_DECODER_RESULT_ERROR:
