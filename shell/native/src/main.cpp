@@ -1,4 +1,6 @@
 // Pelmora Publish: the process entry. Arguments are ignored.
 #include "app/run_app.hpp"
 
-int main() { pelmora::run_app(); }
+int main() {
+  pelmora::run_app();
+}

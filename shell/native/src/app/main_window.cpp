@@ -15,7 +15,8 @@ constexpr platform::Rgba BACKGROUND{0x1C, 0x1C, 0x1E, 0xFF};
 
 std::expected<void, std::string> create_main_window(const platform::AppHandle& app) {
   const std::string product_name = app.context().package.name;
-  if (test_seams::failing("setup")) return std::unexpected("the window could not be made (test)");
+  if (test_seams::failing("setup"))
+    return std::unexpected("the window could not be made (test)");
 
   return platform::WindowBuilder(app, "main", "index.html")
       .title(product_name)

@@ -39,9 +39,9 @@ AppContext make_context_on_own_thread() {
   int status = pthread_attr_setstacksize(&attributes, CONTEXT_STACK_BYTES);
   pthread_t thread{};
   if (status == 0) {
-    status = test_seams::failing("thread") ? EAGAIN
-                                           : pthread_create(&thread, &attributes, make_context,
-                                                            &context);
+    status = test_seams::failing("thread")
+                 ? EAGAIN
+                 : pthread_create(&thread, &attributes, make_context, &context);
   }
   pthread_attr_destroy(&attributes);
   if (status != 0) {

@@ -10,7 +10,8 @@ namespace pelmora::platform {
 namespace {
 
 std::expected<void, std::string> add_facility(AppState& state, std::unique_ptr<Facility> facility) {
-  if (!facility) return {};  // an area that has nothing to offer yet
+  if (!facility)
+    return {};  // an area that has nothing to offer yet
   if (auto done = facility->initialise(nlohmann::json()); !done) {
     return std::unexpected("facility " + std::string(facility->name()) +
                            " could not be initialised: " + done.error());
@@ -42,7 +43,8 @@ std::expected<App, std::string> Builder::build(AppContext context) && {
   state->setup_hook = setup_hook_;
 
   auto desktop = start_desktop(*state);
-  if (!desktop) return std::unexpected(desktop.error());
+  if (!desktop)
+    return std::unexpected(desktop.error());
   state->desktop = std::move(*desktop);
 
   for (auto& facility : make_standard_facilities()) {
@@ -58,6 +60,8 @@ std::expected<App, std::string> Builder::build(AppContext context) && {
   return App(AppHandle(std::move(state)));
 }
 
-void App::run() { run_event_loop(handle_); }
+void App::run() {
+  run_event_loop(handle_);
+}
 
 }  // namespace pelmora::platform

@@ -23,7 +23,8 @@ std::string current_thread_name() {
 void write_all(std::string_view text) {
   while (!text.empty()) {
     const ssize_t written = ::write(STDERR_FILENO, text.data(), text.size());
-    if (written <= 0) return;
+    if (written <= 0)
+      return;
     text.remove_prefix(static_cast<std::size_t>(written));
   }
 }

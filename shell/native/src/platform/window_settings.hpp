@@ -30,7 +30,7 @@ struct WindowSettings {
   std::optional<LogicalSize> inner_size;
   std::optional<LogicalSize> min_inner_size;
   bool maximized = false;
-  std::optional<Rgba> background;           // window and web view
+  std::optional<Rgba> background;             // window and web view
   std::vector<std::string> document_scripts;  // main frame, at document creation
   NavigationHandler on_navigation;
 };

@@ -15,7 +15,8 @@ namespace {
 
 std::vector<char*> c_strings(std::vector<std::string>& texts) {
   std::vector<char*> pointers;
-  for (auto& text : texts) pointers.push_back(text.data());
+  for (auto& text : texts)
+    pointers.push_back(text.data());
   pointers.push_back(nullptr);
   return pointers;
 }
@@ -26,7 +27,8 @@ ChildResult run_child(const std::string& program, const std::vector<std::string>
                       const std::vector<std::string>& environment, int timeout_ms) {
   ChildResult result;
   std::array<int, 2> pipe_fds{};
-  if (pipe2(pipe_fds.data(), O_CLOEXEC) != 0) return result;
+  if (pipe2(pipe_fds.data(), O_CLOEXEC) != 0)
+    return result;
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -60,9 +62,11 @@ ChildResult run_child(const std::string& program, const std::vector<std::string>
       break;
     }
     pollfd watch{pipe_fds[0], POLLIN, 0};
-    if (poll(&watch, 1, static_cast<int>(left.count())) <= 0) continue;
+    if (poll(&watch, 1, static_cast<int>(left.count())) <= 0)
+      continue;
     const ssize_t got = read(pipe_fds[0], buffer.data(), buffer.size());
-    if (got <= 0) break;  // the child closed its end: it has ended
+    if (got <= 0)
+      break;  // the child closed its end: it has ended
     result.standard_error.append(buffer.data(), static_cast<std::size_t>(got));
   }
   close(pipe_fds[0]);

@@ -6,9 +6,9 @@
 namespace pelmora::test {
 
 struct ChildResult {
-  bool exited = false;    // ended through exit()
+  bool exited = false;  // ended through exit()
   int exit_code = -1;
-  bool signalled = false; // ended by a signal
+  bool signalled = false;  // ended by a signal
   int signal = 0;
   bool timed_out = false;
   std::string standard_error;

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "app/app_context.hpp"
@@ -39,7 +40,8 @@ class RecordingFacility : public Facility {
 };
 
 bool taking_dispatcher(Invocation& invocation) {
-  if (invocation.command != "qf_fetch") return false;
+  if (invocation.command != "qf_fetch")
+    return false;
   seen.dispatched = invocation.command;
   Invocation taken = std::move(invocation);  // answered later, like a running task
   taken.reply.resolve("42");
@@ -69,6 +71,10 @@ struct CallCase {
   InvokeAnswer expected;
 };
 
+void PrintTo(const CallCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class CommandBridge : public testing::TestWithParam<CallCase> {};
 
 TEST_P(CommandBridge, AnswersEachCallOnce) {
@@ -85,7 +91,8 @@ TEST_P(CommandBridge, AnswersEachCallOnce) {
     ++answers;
     answer = std::move(a);
   });
-  invocation.access = {c.window, c.local_origin ? "pelmora://localhost" : "https://elsewhere.example",
+  invocation.access = {c.window,
+                       c.local_origin ? "pelmora://localhost" : "https://elsewhere.example",
                        c.local_origin};
 
   route_invocation(app, std::move(invocation), nullptr);
@@ -96,21 +103,21 @@ TEST_P(CommandBridge, AnswersEachCallOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, CommandBridge,
-    testing::Values(
-        CallCase{"GrantedFacilityCommand", "rec|ping", true, "main",
-                 InvokeAnswer{R"({"handled":true})"}},
-        CallCase{"UngrantedFacilityCommand", "rec|pong", true, "main",
-                 std::unexpected("Command rec|pong not allowed by ACL")},
-        CallCase{"GrantedForAnotherWindow", "rec|ping", true, "other",
-                 std::unexpected("Command rec|ping not allowed by ACL")},
-        CallCase{"FacilityNotRegistered", "tray|show", true, "main",
-                 std::unexpected("Command tray|show not found")},
-        CallCase{"OwnCommandFromOwnOrigin", "qf_fetch", true, "main", InvokeAnswer{"42"}},
-        CallCase{"OwnCommandFromElsewhere", "qf_fetch", false, "main",
-                 std::unexpected("Command qf_fetch not allowed by ACL")},
-        CallCase{"UnknownOwnCommand", "no_such_command", true, "main",
-                 std::unexpected("Command no_such_command not found")}),
-    [](const testing::TestParamInfo<CallCase>& info) { return std::string(info.param.name); });
+    testing::Values(CallCase{"GrantedFacilityCommand", "rec|ping", true, "main",
+                             InvokeAnswer{R"({"handled":true})"}},
+                    CallCase{"UngrantedFacilityCommand", "rec|pong", true, "main",
+                             std::unexpected("Command rec|pong not allowed by ACL")},
+                    CallCase{"GrantedForAnotherWindow", "rec|ping", true, "other",
+                             std::unexpected("Command rec|ping not allowed by ACL")},
+                    CallCase{"FacilityNotRegistered", "tray|show", true, "main",
+                             std::unexpected("Command tray|show not found")},
+                    CallCase{"OwnCommandFromOwnOrigin", "qf_fetch", true, "main",
+                             InvokeAnswer{"42"}},
+                    CallCase{"OwnCommandFromElsewhere", "qf_fetch", false, "main",
+                             std::unexpected("Command qf_fetch not allowed by ACL")},
+                    CallCase{"UnknownOwnCommand", "no_such_command", true, "main",
+                             std::unexpected("Command no_such_command not found")}),
+    [](const testing::TestParamInfo<CallCase>& param) { return std::string(param.param.name); });
 
 TEST(CommandBridge, HandsTheFacilityItsCommandArgumentsAndWindow) {
   seen = {};

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -15,7 +16,8 @@ using pelmora::platform::web_data_directory;
 class EnvOverride {
  public:
   EnvOverride(const char* name, const std::optional<std::string>& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
+    if (const char* old = std::getenv(name))
+      old_ = old;
     if (value) {
       setenv(name, value->c_str(), 1);
     } else {
@@ -42,6 +44,11 @@ struct DirCase {
   std::optional<std::string> home;
   std::optional<std::string> expected;  // none: an error
 };
+
+void PrintTo(const DirCase& c, std::ostream* out) {
+  *out << "XDG_DATA_HOME=" << c.xdg_data_home.value_or("(unset)")
+       << " HOME=" << c.home.value_or("(unset)");
+}
 
 class WebDataDirectory : public testing::TestWithParam<DirCase> {};
 

@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,8 @@ using pelmora::test::run_child;
 std::vector<std::string> headless_environment(const std::string& failing_step) {
   std::vector<std::string> env{"PATH=/usr/bin:/bin", "HOME=/nonexistent-home",
                                "XDG_DATA_HOME=/tmp/pelmora-startup-test"};
-  if (!failing_step.empty()) env.push_back("PELMORA_TEST_FAIL=" + failing_step);
+  if (!failing_step.empty())
+    env.push_back("PELMORA_TEST_FAIL=" + failing_step);
   return env;
 }
 
@@ -30,11 +32,16 @@ struct FailureCase {
   const char* message;       // the whole message line
 };
 
+void PrintTo(const FailureCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class StartupFailure : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(StartupFailure, WritesItsMessageAndAborts) {
   const FailureCase& c = GetParam();
-  const ChildResult result = run_child(PELMORA_SEAMS_BINARY, {}, headless_environment(c.failing_step));
+  const ChildResult result =
+      run_child(PELMORA_SEAMS_BINARY, {}, headless_environment(c.failing_step));
 
   ASSERT_FALSE(result.timed_out) << result.standard_error;
   EXPECT_TRUE(result.signalled) << "exit code " << result.exit_code << "\n"
@@ -62,12 +69,12 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"ContextThreadCannotStart", "thread", "pelmora-publish",
                     "unable to create thread with 8MiB stack: Resource temporarily unavailable "
                     "(os error 11)"}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<FailureCase>& param) { return std::string(param.param.name); });
 
 TEST(StartupFailure, ArgumentsChangeNothing) {
   // GTK would take --display from argv; the program hands it nothing.
-  const ChildResult result = run_child(PELMORA_SEAMS_BINARY, {"--display=:0", "--help", "x"},
-                                       headless_environment(""));
+  const ChildResult result =
+      run_child(PELMORA_SEAMS_BINARY, {"--display=:0", "--help", "x"}, headless_environment(""));
   EXPECT_TRUE(result.signalled);
   EXPECT_NE(result.standard_error.find("Pelmora App konnte nicht gestartet werden: cannot open the "
                                        "display"),

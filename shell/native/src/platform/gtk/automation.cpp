@@ -38,7 +38,9 @@ void on_automation_started(WebKitWebContext* context, WebKitAutomationSession* s
 
 }  // namespace
 
-bool automation_enabled() { return true; }
+bool automation_enabled() {
+  return true;
+}
 
 void allow_automation(WebKitWebContext* context) {
   webkit_web_context_set_automation_allowed(context, TRUE);
@@ -47,7 +49,9 @@ void allow_automation(WebKitWebContext* context) {
 
 #else
 
-bool automation_enabled() { return false; }
+bool automation_enabled() {
+  return false;
+}
 void allow_automation(WebKitWebContext*) {}
 
 #endif

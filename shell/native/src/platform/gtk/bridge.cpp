@@ -15,7 +15,9 @@ namespace pelmora::platform::gtk {
 namespace {
 
 struct ReplyUnref {
-  void operator()(WebKitScriptMessageReply* reply) const { webkit_script_message_reply_unref(reply); }
+  void operator()(WebKitScriptMessageReply* reply) const {
+    webkit_script_message_reply_unref(reply);
+  }
 };
 using ReplyPtr = std::unique_ptr<WebKitScriptMessageReply, ReplyUnref>;
 
@@ -56,8 +58,9 @@ InvokeReply::Sink make_sink(std::shared_ptr<JscContextHold> target) {
 gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                     gpointer data) {
   auto& record = *static_cast<WindowRecord*>(data);
-  auto target = std::make_shared<JscContextHold>(JscContextHold{
-      ref_object(jsc_value_get_context(message)), ReplyPtr(webkit_script_message_reply_ref(reply))});
+  auto target = std::make_shared<JscContextHold>(
+      JscContextHold{ref_object(jsc_value_get_context(message)),
+                     ReplyPtr(webkit_script_message_reply_ref(reply))});
   InvokeReply answer(make_sink(target));
 
   const GCharPtr json_text(jsc_value_to_json(message, 0));

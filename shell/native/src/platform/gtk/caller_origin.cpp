@@ -12,8 +12,10 @@ struct UriUnref {
 };
 
 int default_port(std::string_view scheme) {
-  if (scheme == "http" || scheme == "ws") return 80;
-  if (scheme == "https" || scheme == "wss") return 443;
+  if (scheme == "http" || scheme == "ws")
+    return 80;
+  if (scheme == "https" || scheme == "wss")
+    return 443;
   return -1;
 }
 
@@ -21,18 +23,22 @@ int default_port(std::string_view scheme) {
 
 std::string origin_of(std::string_view uri) {
   const std::string text(uri);
-  const std::unique_ptr<GUri, UriUnref> parsed(g_uri_parse(text.c_str(), G_URI_FLAGS_NONE, nullptr));
-  if (!parsed) return "null";
+  const std::unique_ptr<GUri, UriUnref> parsed(
+      g_uri_parse(text.c_str(), G_URI_FLAGS_NONE, nullptr));
+  if (!parsed)
+    return "null";
   const char* scheme = g_uri_get_scheme(parsed.get());
   const char* host = g_uri_get_host(parsed.get());
-  if (scheme == nullptr || host == nullptr || host[0] == '\0') return "null";
+  if (scheme == nullptr || host == nullptr || host[0] == '\0')
+    return "null";
   const std::string_view host_text(host);
   // IPv6 hosts keep their brackets in an origin.
   const bool ipv6 = host_text.find(':') != std::string_view::npos;
   std::string origin = std::string(scheme) + "://" +
                        (ipv6 ? "[" + std::string(host_text) + "]" : std::string(host_text));
   const int port = g_uri_get_port(parsed.get());
-  if (port != -1 && port != default_port(scheme)) origin += ":" + std::to_string(port);
+  if (port != -1 && port != default_port(scheme))
+    origin += ":" + std::to_string(port);
   return origin;
 }
 

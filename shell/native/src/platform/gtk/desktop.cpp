@@ -46,7 +46,8 @@ std::expected<std::shared_ptr<DesktopState>, std::string> start_desktop(const Ap
   // Missing helper programs do not stop the build: the first web view reports it to the user.
   desktop->engine_present = gtk::engine_helpers_present();
   auto context = gtk::make_web_context(state);
-  if (!context) return std::unexpected(context.error());
+  if (!context)
+    return std::unexpected(context.error());
   desktop->web_context = std::move(*context);
   return desktop;
 }

@@ -3,9 +3,9 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <functional>
 #include <map>
 #include <memory>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,10 +25,10 @@ namespace pelmora::platform::gtk {
 struct WindowRecord {
   std::string label;
   AppHandle app;
-  GtkWindow* window = nullptr;     // owned by GTK's list of toplevels until destroyed
-  WebKitWebView* view = nullptr;   // owned by the window
-  NavigationHandler on_navigation;  // holds its own application handle; dropped with the view
-  std::string committed_uri;       // what the view has committed, for the bridge's caller checks
+  GtkWindow* window = nullptr;       // owned by GTK's list of toplevels until destroyed
+  WebKitWebView* view = nullptr;     // owned by the window
+  NavigationHandler on_navigation;   // holds its own application handle; dropped with the view
+  std::string committed_uri;         // what the view has committed, for the bridge's caller checks
   std::shared_ptr<WindowInfo> info;  // read-only view of the window for facility commands
 
   // A file drag from outside over the window; nothing in the program listens yet.

@@ -7,16 +7,20 @@ namespace pelmora::platform::gtk {
 namespace {
 
 // A drag that one of our own widgets started is the page's; any other comes from outside.
-bool from_outside(GdkDragContext* drag) { return gtk_drag_get_source_widget(drag) == nullptr; }
+bool from_outside(GdkDragContext* drag) {
+  return gtk_drag_get_source_widget(drag) == nullptr;
+}
 
 void report(WindowRecord& record, FileDropEvent event) {
-  if (record.on_file_drop) record.on_file_drop(event);
+  if (record.on_file_drop)
+    record.on_file_drop(event);
 }
 
 std::vector<std::string> file_paths(GtkSelectionData* data) {
   std::vector<std::string> paths;
   gchar** uris = gtk_selection_data_get_uris(data);
-  if (uris == nullptr) return paths;
+  if (uris == nullptr)
+    return paths;
   for (gchar** uri = uris; *uri != nullptr; ++uri) {
     if (gchar* path = g_filename_from_uri(*uri, nullptr, nullptr)) {
       paths.emplace_back(path);
@@ -29,7 +33,8 @@ std::vector<std::string> file_paths(GtkSelectionData* data) {
 
 gboolean on_motion(GtkWidget* view, GdkDragContext* drag, gint x, gint y, guint time,
                    gpointer data) {
-  if (!from_outside(drag)) return FALSE;
+  if (!from_outside(drag))
+    return FALSE;
   auto& record = *static_cast<WindowRecord*>(data);
   if (!record.drag_inside) {
     record.drag_inside = true;
@@ -46,16 +51,19 @@ gboolean on_motion(GtkWidget* view, GdkDragContext* drag, gint x, gint y, guint 
 }
 
 void on_leave(GtkWidget* view, GdkDragContext* drag, guint, gpointer data) {
-  if (!from_outside(drag)) return;
+  if (!from_outside(drag))
+    return;
   g_signal_stop_emission_by_name(view, "drag-leave");
   auto& record = *static_cast<WindowRecord*>(data);
   // GTK sends a leave before every drop; only a leave without a drop is one.
   record.drag_inside = false;
-  if (!record.drop_pending) report(record, {FileDropEvent::Kind::left, {}, 0, 0});
+  if (!record.drop_pending)
+    report(record, {FileDropEvent::Kind::left, {}, 0, 0});
 }
 
 gboolean on_drop(GtkWidget*, GdkDragContext* drag, gint x, gint y, guint time, gpointer data) {
-  if (!from_outside(drag)) return FALSE;
+  if (!from_outside(drag))
+    return FALSE;
   auto& record = *static_cast<WindowRecord*>(data);
   record.drop_pending = true;
   report(record, {FileDropEvent::Kind::dropped, record.drag_paths, x, y});
@@ -64,9 +72,10 @@ gboolean on_drop(GtkWidget*, GdkDragContext* drag, gint x, gint y, guint time, g
   return TRUE;
 }
 
-void on_data(GtkWidget* view, GdkDragContext* drag, gint, gint, GtkSelectionData* selection,
-             guint, guint, gpointer data) {
-  if (!from_outside(drag)) return;
+void on_data(GtkWidget* view, GdkDragContext* drag, gint, gint, GtkSelectionData* selection, guint,
+             guint, gpointer data) {
+  if (!from_outside(drag))
+    return;
   g_signal_stop_emission_by_name(view, "drag-data-received");
   auto& record = *static_cast<WindowRecord*>(data);
   record.drag_paths = file_paths(selection);

@@ -11,10 +11,13 @@ namespace {
 // handler decides first, then every facility may object.
 bool allow_main_frame(WindowRecord& record, const char* uri) {
   const auto url = parse_url(uri != nullptr ? uri : "");
-  if (!url) return true;
-  if (record.on_navigation && !record.on_navigation(*url)) return false;
+  if (!url)
+    return true;
+  if (record.on_navigation && !record.on_navigation(*url))
+    return false;
   for (const auto& facility : record.app.state()->facilities) {
-    if (!facility->allow_navigation(*url)) return false;
+    if (!facility->allow_navigation(*url))
+      return false;
   }
   return true;
 }
@@ -29,7 +32,8 @@ gboolean decide(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDeci
           webkit_navigation_policy_decision_get_navigation_action(navigation);
       // A named target is a frame of the page, not the window's document.
       const gchar* frame = webkit_navigation_action_get_frame_name(action);
-      if (frame != nullptr && frame[0] != '\0') return FALSE;
+      if (frame != nullptr && frame[0] != '\0')
+        return FALSE;
       const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
       if (allow_main_frame(record, uri)) {
         webkit_policy_decision_use(decision);
@@ -48,7 +52,9 @@ gboolean decide(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDeci
 }
 
 // window.open and the like: no second window.
-GtkWidget* refuse_new_view(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
+GtkWidget* refuse_new_view(WebKitWebView*, WebKitNavigationAction*, gpointer) {
+  return nullptr;
+}
 
 }  // namespace
 

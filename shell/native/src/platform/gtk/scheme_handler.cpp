@@ -26,8 +26,7 @@ void answer(WebKitURISchemeRequest* request, gpointer user_data) {
   const std::string_view uri = webkit_uri_scheme_request_get_uri(request);
   const std::string origin(APP_ORIGIN);
   // Only the one origin is the application's; another host under the scheme is nothing.
-  if (!uri.starts_with(origin) ||
-      (uri.size() > origin.size() && uri[origin.size()] != '/')) {
+  if (!uri.starts_with(origin) || (uri.size() > origin.size() && uri[origin.size()] != '/')) {
     GErrorPtr error(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found"));
     webkit_uri_scheme_request_finish_error(request, error.get());
     return;

@@ -11,8 +11,10 @@ namespace pelmora::platform::gtk {
 std::expected<GObjectPtr<WebKitWebContext>, std::string> make_web_context(const AppState& state) {
   const AppContext& app = state.context;
   auto data_dir = web_data_directory(app.configuration.identifier);
-  if (!data_dir) return std::unexpected(data_dir.error());
-  if (app.embedded_files == nullptr) return std::unexpected("the application has no files");
+  if (!data_dir)
+    return std::unexpected(data_dir.error());
+  if (app.embedded_files == nullptr)
+    return std::unexpected("the application has no files");
 
   const GObjectPtr<WebKitWebsiteDataManager> data_manager(
       webkit_website_data_manager_new("base-data-directory", data_dir->c_str(), nullptr));

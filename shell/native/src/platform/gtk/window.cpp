@@ -26,9 +26,11 @@ using gtk::WindowRecord;
 
 // A start address inside the application is a path below its own origin.
 std::string resolve_start_address(const std::string& address) {
-  if (address.find("://") != std::string::npos) return address;
+  if (address.find("://") != std::string::npos)
+    return address;
   std::string resolved(APP_ORIGIN);
-  if (!address.starts_with('/')) resolved.push_back('/');
+  if (!address.starts_with('/'))
+    resolved.push_back('/');
   return resolved + address;
 }
 
@@ -51,7 +53,8 @@ gtk::GObjectPtr<WebKitUserContentManager> make_content_manager(const AppHandle& 
                                                                const WindowSettings& settings) {
   gtk::GObjectPtr<WebKitUserContentManager> manager(webkit_user_content_manager_new());
   auto add = [&](std::string_view source, WebKitUserContentInjectedFrames frames) {
-    if (source.empty()) return;
+    if (source.empty())
+      return;
     const std::string text(source);
     WebKitUserScript* script = webkit_user_script_new(
         text.c_str(), frames, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
@@ -86,7 +89,8 @@ void on_window_destroy(GtkWidget*, gpointer data) {
   g_signal_handlers_disconnect_by_data(record->window, record);
   DesktopState& desktop = *record->app.state()->desktop;
   desktop.windows.erase(record->label);  // the record goes here
-  if (desktop.windows.empty()) gtk_main_quit();
+  if (desktop.windows.empty())
+    gtk_main_quit();
 }
 
 }  // namespace
@@ -116,10 +120,10 @@ std::expected<void, std::string> open_window(const AppHandle& app, WindowSetting
   gtk::set_window_icon(record->window, app.context().window_icon);
 
   const auto content = make_content_manager(app, settings);
-  GtkWidget* view = GTK_WIDGET(g_object_new(
-      WEBKIT_TYPE_WEB_VIEW, "web-context", desktop.web_context.get(), "user-content-manager",
-      content.get(), "is-controlled-by-automation", gtk::automation_enabled() ? TRUE : FALSE,
-      nullptr));
+  GtkWidget* view =
+      GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", desktop.web_context.get(),
+                              "user-content-manager", content.get(), "is-controlled-by-automation",
+                              gtk::automation_enabled() ? TRUE : FALSE, nullptr));
   record->view = WEBKIT_WEB_VIEW(view);
   if (settings.background) {
     paint_window_background(window, *settings.background);
@@ -144,7 +148,8 @@ std::expected<void, std::string> open_window(const AppHandle& app, WindowSetting
   desktop.windows.emplace(settings.label, std::move(record));
 
   // Restored size first, then maximized: restoring brings the inner size back.
-  if (settings.maximized) gtk_window_maximize(raw->window);
+  if (settings.maximized)
+    gtk_window_maximize(raw->window);
   gtk_widget_show_all(window);
   webkit_web_view_load_uri(raw->view, resolve_start_address(settings.start_address).c_str());
   return {};

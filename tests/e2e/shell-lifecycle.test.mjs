@@ -1,0 +1,76 @@
+// The program as a process: arguments change nothing, two starts are two programs, closing the
+// window ends the process with status 0, and the window is never white before the page paints.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  startDisplay, makeSandbox, PROGRAM, startProgram, stopProcess, waitForExit, findWindows,
+  windowPid, windowGeometry, screenshot, pixel, xdotool, waitFor,
+} from './support/index.mjs';
+
+let display;
+let sandbox;
+const started = [];
+
+before(async () => {
+  display = await startDisplay();
+  sandbox = await makeSandbox();
+});
+
+after(async () => {
+  for (const program of started) await stopProcess(program);
+  await sandbox?.remove();
+  await display?.stop();
+});
+
+function start(args = []) {
+  const program = startProgram(PROGRAM, sandbox.env(display.display), args);
+  started.push(program);
+  return program;
+}
+
+async function windowOf(program) {
+  return waitFor('the program\'s window', async () => {
+    for (const id of await findWindows(display.display, 'Pelmora Publish')) {
+      if ((await windowPid(display.display, id)) === program.child.pid) return id;
+    }
+    return null;
+  });
+}
+
+test('two starts give two independent windows, arguments change nothing, closing ends with 0', async () => {
+  const first = start();
+  const second = start(['--display=:999', '--help', '--class=Other', 'pelmora://localhost/x']);
+  const firstWindow = await windowOf(first);
+  const secondWindow = await windowOf(second);
+  assert.notEqual(firstWindow, secondWindow);
+  assert.equal(second.exit, null, second.stderr);
+  // The second one opened maximized as usual, on this display, under its own title.
+  const geometry = await windowGeometry(display.display, secondWindow);
+  assert.equal(geometry.width, display.width);
+
+  // Closing one window (as the user does, through the window manager) ends that process only.
+  await xdotool(display.display, ['windowactivate', '--sync', secondWindow]);
+  await xdotool(display.display, ['key', '--clearmodifiers', 'alt+F4']);
+  assert.deepEqual(await waitForExit(second, 10000), { code: 0, signal: null });
+  assert.equal(second.stderr, '');
+  assert.equal(first.exit, null);
+
+  await xdotool(display.display, ['windowactivate', '--sync', firstWindow]);
+  await xdotool(display.display, ['key', '--clearmodifiers', 'alt+F4']);
+  assert.deepEqual(await waitForExit(first, 10000), { code: 0, signal: null });
+  assert.deepEqual(await findWindows(display.display, 'Pelmora Publish'), []);
+});
+
+test('from the first frame on the window is #1C1C1E or the page, never white', async () => {
+  const program = start();
+  const id = await windowOf(program);
+  const geometry = await windowGeometry(display.display, id);
+  const seen = [];
+  for (let frame = 0; frame < 12; frame += 1) {
+    const shot = await screenshot(display.display, `shell-startup-frame-${frame}`);
+    seen.push(await pixel(shot, geometry.x + geometry.width / 2, geometry.y + geometry.height / 2));
+  }
+  assert.ok(seen.every((rgb) => !rgb.every((c) => c > 200)), JSON.stringify(seen));
+  assert.deepEqual(seen[0], [0x1c, 0x1c, 0x1e]);
+  await stopProcess(program);
+});
