@@ -57,12 +57,13 @@ if(PELMORA_BUILD_TESTS)
     ${PELMORA_NATIVE_DIR}/tests/embedded/embedded_files_test.cpp
     ${PELMORA_NATIVE_DIR}/tests/embedded/request_path_test.cpp
     ${PELMORA_NATIVE_DIR}/tests/embedded/content_type_test.cpp
-    ${PELMORA_NATIVE_DIR}/tests/embedded/asset_server_test.cpp)
+    ${PELMORA_NATIVE_DIR}/tests/embedded/asset_server_test.cpp
+    ${PELMORA_NATIVE_DIR}/tests/embedded/dist_content_test.cpp)
   target_include_directories(pelmora_embedded_tests PRIVATE ${PELMORA_NATIVE_DIR}/tests)
   target_compile_definitions(pelmora_embedded_tests PRIVATE
     PELMORA_TEST_DIST_DIR="${PELMORA_APP_FRONTEND_DIR}")
   target_link_libraries(pelmora_embedded_tests PRIVATE pelmora_embedded pelmora_brotli_encode
-                                                       GTest::gtest_main)
+                                                       nlohmann_json::nlohmann_json GTest::gtest_main)
   gtest_discover_tests(pelmora_embedded_tests)
 endif()
 
