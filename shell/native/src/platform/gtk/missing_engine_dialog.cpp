@@ -34,8 +34,17 @@ void show_missing_engine_dialog() {
       "this one.";
   gtk_message_dialog_format_secondary_markup(GTK_MESSAGE_DIALOG(dialog), "%s", markup.c_str());
 
-  // The secondary text's label is the one carrying the link.
   GtkWidget* area = gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(dialog));
+  // GTK 3 message dialogs no longer show the type's icon; the error icon goes beside the text.
+  if (GtkWidget* row = gtk_widget_get_parent(area); row != nullptr && GTK_IS_BOX(row)) {
+    GtkWidget* icon = gtk_image_new_from_icon_name("dialog-error", GTK_ICON_SIZE_DIALOG);
+    gtk_widget_set_valign(icon, GTK_ALIGN_START);
+    gtk_box_pack_start(GTK_BOX(row), icon, FALSE, FALSE, 0);
+    gtk_box_reorder_child(GTK_BOX(row), icon, 0);
+    gtk_widget_show(icon);
+  }
+
+  // The secondary text's label is the one carrying the link.
   GList* children = gtk_container_get_children(GTK_CONTAINER(area));
   for (GList* item = children; item != nullptr; item = item->next) {
     if (GTK_IS_LABEL(item->data)) {
