@@ -1,32 +1,6 @@
 # The desktop shell: the platform layer (GTK/WebKitGTK), start-up, the main window and the
 # executable pelmora-publish.
 
-# Stand-ins for the areas that have not landed yet, under their own target names.
-set(PELMORA_SHELL_FALLBACK ${CMAKE_CURRENT_LIST_DIR}/shell_fallback)
-if(NOT TARGET pelmora_embedded)
-  add_library(pelmora_embedded INTERFACE)
-  target_include_directories(pelmora_embedded INTERFACE ${PELMORA_SHELL_FALLBACK}/embedded)
-  get_filename_component(_dist ${PELMORA_DIST_DIR} ABSOLUTE)
-  target_compile_definitions(pelmora_embedded INTERFACE PELMORA_FALLBACK_DIST="${_dist}")
-endif()
-if(NOT TARGET pelmora_context)
-  add_library(pelmora_context INTERFACE)
-  target_include_directories(pelmora_context INTERFACE ${PELMORA_SHELL_FALLBACK}/context)
-  target_link_libraries(pelmora_context INTERFACE pelmora_embedded pelmora_permissions)
-endif()
-if(NOT TARGET pelmora_page_scripts)
-  add_library(pelmora_page_scripts INTERFACE)
-  target_include_directories(pelmora_page_scripts INTERFACE ${PELMORA_SHELL_FALLBACK}/scripts)
-endif()
-if(NOT TARGET pelmora_fatal)
-  add_library(pelmora_fatal STATIC ${PELMORA_NATIVE_DIR}/src/platform/fatal.cpp)
-  target_link_libraries(pelmora_fatal PUBLIC pelmora_build_config)
-endif()
-if(NOT TARGET pelmora_backend)
-  add_library(pelmora_backend INTERFACE)
-  target_include_directories(pelmora_backend INTERFACE ${PELMORA_SHELL_FALLBACK}/backend)
-endif()
-
 pkg_get_variable(PELMORA_WEBKIT_LIBDIR webkit2gtk-4.1 libdir)
 
 set(PELMORA_SHELL_SOURCES

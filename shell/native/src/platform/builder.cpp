@@ -9,10 +9,27 @@
 namespace pelmora::platform {
 namespace {
 
+// The facility's entry of the configuration's facility table; null when it has none. An entry
+// that is not JSON is the build's mistake and fails the facility's initialisation.
+std::expected<nlohmann::json, std::string> facility_config(const AppState& state,
+                                                           std::string_view name) {
+  const auto& table = state.context.configuration.facilities;
+  const auto entry = table.find(std::string(name));
+  if (entry == table.end())
+    return nlohmann::json();
+  auto parsed = nlohmann::json::parse(entry->second, nullptr, false);
+  if (parsed.is_discarded())
+    return std::unexpected("its configuration is not JSON");
+  return parsed;
+}
+
 std::expected<void, std::string> add_facility(AppState& state, std::unique_ptr<Facility> facility) {
   if (!facility)
-    return {};  // an area that has nothing to offer yet
-  if (auto done = facility->initialise(nlohmann::json()); !done) {
+    return {};
+  auto config = facility_config(state, facility->name());
+  auto done = config ? facility->initialise(*config)
+                     : std::expected<void, std::string>(std::unexpected(config.error()));
+  if (!done) {
     return std::unexpected("facility " + std::string(facility->name()) +
                            " could not be initialised: " + done.error());
   }

@@ -14,6 +14,7 @@
 #include "platform/gtk/bridge.hpp"
 #include "platform/gtk/desktop_state.hpp"
 #include "platform/gtk/file_drop.hpp"
+#include "platform/gtk/load_failure.hpp"
 #include "platform/gtk/missing_engine_dialog.hpp"
 #include "platform/gtk/navigation_policy.hpp"
 #include "platform/gtk/window_icon.hpp"
@@ -141,6 +142,7 @@ std::expected<void, std::string> open_window(const AppHandle& app, WindowSetting
   gtk::install_navigation_policy(*raw);
   gtk::install_bridge(*raw, content.get());
   gtk::install_file_drop(*raw);
+  gtk::keep_page_on_failed_navigation(raw->view);
   g_signal_connect(view, "close", G_CALLBACK(on_view_close), raw);
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), raw);
   g_signal_connect(window, "destroy", G_CALLBACK(on_window_destroy), raw);
