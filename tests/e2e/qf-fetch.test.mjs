@@ -1,0 +1,191 @@
+// The backend relay in the real program: page calls of qf_fetch through the command bridge,
+// answered with the FetchResponse or rejected with the error text as a plain string. The drivable
+// build points the backend's host name at a loopback TLS server whose certificate comes from a
+// CA made here (PELMORA_E2E_BACKEND_ADDRESS / PELMORA_E2E_BACKEND_CA); the allow prefix is the
+// program's own.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:https';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
+import { startDisplay } from './support/display.mjs';
+import { makeSandbox } from './support/sandbox.mjs';
+import { startSession } from './support/webdriver.mjs';
+
+const binary = process.env.PELMORA_E2E_BINARY;
+const COMPOSER = 'pelmora://localhost/pelmora-publish/index.html';
+const QF = 'https://apps.quenfold-portal.zanthiro.example';
+
+// A CA and a server certificate for the backend's host name, made with the openssl tool.
+function makeCertificates() {
+  const dir = mkdtempSync(join(tmpdir(), 'pelmora-qf-ca-'));
+  const ssl = (...args) => execFileSync('openssl', args, { cwd: dir, stdio: 'ignore' });
+  const ec = ['-newkey', 'ec', '-pkeyopt', 'ec_paramgen_curve:prime256v1', '-nodes'];
+  ssl('req', '-x509', ...ec, '-keyout', 'ca.key', '-out', 'ca.pem', '-days', '2',
+    '-subj', '/CN=Pelmora E2E CA', '-addext', 'basicConstraints=critical,CA:TRUE',
+    '-addext', 'keyUsage=critical,keyCertSign');
+  ssl('req', ...ec, '-keyout', 'server.key', '-out', 'server.csr', '-subj', '/CN=backend');
+  writeFileSync(join(dir, 'ext.cnf'), `subjectAltName=DNS:${new URL(QF).hostname}\n`);
+  ssl('x509', '-req', '-in', 'server.csr', '-CA', 'ca.pem', '-CAkey', 'ca.key',
+    '-CAcreateserial', '-out', 'server.pem', '-days', '2', '-extfile', 'ext.cnf');
+  return {
+    dir,
+    caFile: join(dir, 'ca.pem'),
+    key: readFileSync(join(dir, 'server.key')),
+    cert: readFileSync(join(dir, 'server.pem')),
+  };
+}
+
+function startBackend({ key, cert }) {
+  const requests = [];
+  const server = createServer({ key, cert }, (request, response) => {
+    let body = '';
+    request.setEncoding('utf8');
+    request.on('data', (chunk) => { body += chunk; });
+    request.on('end', () => {
+      const path = new URL(request.url, QF).pathname;
+      requests.push({ method: request.method, url: request.url, headers: request.headers, body });
+      if (path === '/api/echo') {
+        response.writeHead(200, { 'Content-Type': 'application/json', 'X-Backend': 'loopback' });
+        response.end(JSON.stringify({ method: request.method, url: request.url, body }));
+      } else if (path === '/api/gzip') {
+        response.writeHead(200, { 'Content-Encoding': 'gzip', 'Content-Type': 'text/plain' });
+        response.end(gzipSync('entpackt ä'));
+      } else if (path === '/api/cut') {
+        // Raw bytes on the TLS socket: a reply that announces 100 bytes and ends after 7.
+        const socket = response.socket;
+        socket.write('HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nzu kurz', () => socket.end());
+      } else {
+        response.writeHead(404, { 'Content-Type': 'text/plain' });
+        response.end('fehlt');
+      }
+    });
+  });
+  return new Promise((resolve) => {
+    server.listen(0, '127.0.0.1', () => resolve({
+      port: server.address().port,
+      requests,
+      stop: () => new Promise((done) => { server.closeAllConnections(); server.close(done); }),
+    }));
+  });
+}
+
+const decode = (base64) => Buffer.from(base64, 'base64').toString('utf8');
+
+describe('qf_fetch in the real program', { skip: !binary && 'PELMORA_E2E_BINARY is not set' }, () => {
+  let display;
+  let sandbox;
+  let session;
+  let backend;
+  let certificates;
+
+  // Calls the bridge from the page; resolves to { ok } or { error }. (The driver reads an
+  // "error" member of an async script's result as its own failure, so the page answers with
+  // other names.) A rejection must arrive as a plain string.
+  const invoke = async (command, args) => {
+    const outcome = await session.call('POST', '/execute/async', {
+      script: `const done = arguments[2];
+               window.__pelmoraBridge.invoke(arguments[0], arguments[1])
+                 .then((value) => done({ resolved: value }), (reason) => done({ rejected: reason }));`,
+      args: [command, args],
+    });
+    if (!('rejected' in outcome)) return { ok: outcome.resolved };
+    assert.equal(typeof outcome.rejected, 'string');
+    return { error: outcome.rejected };
+  };
+
+  before(async () => {
+    certificates = makeCertificates();
+    backend = await startBackend(certificates);
+    display = await startDisplay();
+    sandbox = await makeSandbox();
+    session = await startSession({
+      binary,
+      env: sandbox.env(display.display, {
+        PELMORA_E2E_BACKEND_ADDRESS: `127.0.0.1:${backend.port}`,
+        PELMORA_E2E_BACKEND_CA: certificates.caFile,
+      }),
+    });
+    await session.waitForPage('the post composer',
+      `location.href === '${COMPOSER}' && document.readyState === 'complete'`, 30000);
+  });
+
+  after(async () => {
+    await session?.close();
+    // The web process may still be writing its caches for a moment after the window closed.
+    await sandbox?.remove().catch(async () => {
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+      await sandbox.remove();
+    });
+    await display?.stop();
+    await backend?.stop();
+    if (certificates) rmSync(certificates.dir, { recursive: true, force: true });
+  });
+
+  test('a call is answered with the FetchResponse as a value', async () => {
+    const result = await invoke('qf_fetch', {
+      url: `${QF}/api/echo?x=1`, method: 'POST', body: 'Grüße', headers: { 'X-Test': 'ja' },
+    });
+    assert.equal(result.error, undefined);
+    assert.deepEqual(Object.keys(result.ok), ['status', 'headers', 'body']);
+    assert.equal(result.ok.status, 200);
+    assert.equal(result.ok.headers['x-backend'], 'loopback');
+    assert.deepEqual(JSON.parse(decode(result.ok.body)),
+      { method: 'POST', url: '/api/echo?x=1', body: 'Grüße' });
+    const sent = backend.requests.at(-1);
+    assert.equal(sent.headers['x-test'], 'ja');
+    assert.equal(sent.headers['content-length'], '7');
+    assert.equal(sent.headers.host, new URL(QF).hostname);
+  });
+
+  test('gzip arrives decoded and 4xx replies resolve', async () => {
+    const packed = await invoke('qf_fetch', { url: `${QF}/api/gzip`, method: 'GET' });
+    assert.equal(decode(packed.ok.body), 'entpackt ä');
+    assert.equal(packed.ok.headers['content-encoding'], undefined);
+    const missing = await invoke('qf_fetch', { url: `${QF}/api/nichts`, method: 'GET', headers: null });
+    assert.equal(missing.ok.status, 404);
+    assert.equal(decode(missing.ok.body), 'fehlt');
+    // The method goes out unchanged; this server refuses a lower-case one, and that reply resolves.
+    const lower = await invoke('qf_fetch', { url: `${QF}/api/echo`, method: 'post' });
+    assert.equal(lower.ok.status, 400);
+  });
+
+  test('failures reject with the plain error text', async () => {
+    for (const [args, error] of [
+      [{ url: QF, method: 'GET' }, 'nicht erlaubt'],
+      [{ url: `${QF.toUpperCase()}/api/echo`, method: 'GET' }, 'nicht erlaubt'],
+      [{ url: 'https://example.com/api/x' },
+        'invalid args `method` for command `qf_fetch`: command qf_fetch missing required key method'],
+      [{ url: `${QF}/api/echo`, method: 'GET', headers: [] },
+        'invalid args `headers` for command `qf_fetch`: invalid type: sequence, expected a map'],
+      [{ url: `${QF}/api/echo`, method: 'GET', headers: { 'X-Zahl': 5 } },
+        'invalid args `headers` for command `qf_fetch`: invalid type: integer `5`, expected a string'],
+      [{ url: `${QF}/api/echo`, method: 'GET', headers: { 'X-Umlaut': 'ä' } },
+        "Bad Header: invalid header 'X-Umlaut: ä'"],
+      [{ url: `${QF}/api/cut`, method: 'GET' }, 'response body closed before all bytes were read'],
+    ]) {
+      assert.deepEqual(await invoke('qf_fetch', args), { error }, JSON.stringify(args));
+    }
+  });
+
+  test('other names are not the command', async () => {
+    for (const name of ['QF_FETCH', 'qf_fetch ', 'qf_fetchx']) {
+      assert.deepEqual(await invoke(name, { url: `${QF}/api/echo`, method: 'GET' }),
+        { error: `Command ${name} not found` });
+    }
+  });
+
+  test("the page's own fetch of /api/ travels the relay", async () => {
+    const result = await session.executeAsync(`
+      const r = await fetch('/api/echo?via=page', { method: 'put', body: 'vom Fenster' });
+      return { status: r.status, type: r.headers.get('content-type'), text: await r.text() };`);
+    assert.equal(result.error, undefined);
+    assert.equal(result.ok.status, 200);
+    assert.equal(result.ok.type, 'application/json');
+    assert.deepEqual(JSON.parse(result.ok.text),
+      { method: 'PUT', url: '/api/echo?via=page', body: 'vom Fenster' });
+  });
+});
