@@ -1,0 +1,98 @@
+// Page calls through the real command bridge, checked against the main window's permissions.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { PROGRAM, makeSandbox, startDisplay, startSession } from './support/index.mjs';
+import { sleep, waitFor } from './support/processes.mjs';
+import { startLoopbackServer } from './loopback-server.mjs';
+import { removeSandbox } from './sandbox-cleanup.mjs';
+
+const COMPOSER = 'pelmora://localhost/pelmora-publish/index.html';
+const aclText = (command) => `Command ${command} not allowed by ACL`;
+
+describe('command bridge permissions', () => {
+  let display;
+  let sandbox;
+  let session;
+  let server;
+
+  // Calls the bridge from the page; resolves to { ok } or { error }. (The driver reads an
+  // "error" member of an async script's result as its own failure, so the page answers with
+  // another name.)
+  const invoke = async (command, args = {}) => {
+    const outcome = await session.call('POST', '/execute/async', {
+      script: `const done = arguments[2];
+               window.__pelmoraBridge.invoke(arguments[0], arguments[1])
+                 .then((value) => done({ resolved: value }), (reason) => done({ rejected: reason }));`,
+      args: [command, args],
+    });
+    return 'rejected' in outcome ? { error: outcome.rejected } : { ok: outcome.resolved };
+  };
+
+  before(async () => {
+    display = await startDisplay();
+    sandbox = await makeSandbox();
+    server = await startLoopbackServer();
+    session = await startSession({ binary: PROGRAM, env: sandbox.env(display.display) });
+    await session.waitForPage('the post composer',
+      `location.href === '${COMPOSER}' && document.readyState === 'complete'`, 30000);
+  });
+
+  after(async () => {
+    await session?.close();
+    await removeSandbox(sandbox);
+    await server?.stop();
+    await display?.stop();
+  });
+
+  test('an allowed question passes and is answered from the window', async () => {
+    await waitFor('the window to be maximized',
+      async () => (await invoke('window|is_maximized')).ok === true, 10000);
+    assert.deepEqual(await invoke('window|title'), { ok: 'Pelmora Publish' });
+    assert.deepEqual(await invoke('app|identifier'), { ok: 'de.zanthiro.pelmorapublish' });
+  });
+
+  test('commands outside the permission set are refused with the ACL text', async () => {
+    for (const [command, args] of [
+      ['window|set_title', { title: 'Anders' }],
+      ['window|close', {}],
+      ['window|maximize', {}],
+      ['opener|open_path', { path: '/tmp' }],
+    ]) {
+      assert.deepEqual(await invoke(command, args), { error: aclText(command) }, command);
+    }
+    assert.equal(await session.title(), 'Pelmora Publish');
+  });
+
+  test('open_url opens an https address and refuses an ftp address', async () => {
+    assert.deepEqual(await invoke('opener|open_url', { url: 'https://example.com/hilfe' }), { ok: null });
+    await waitFor('the address to be opened', async () => (await sandbox.opened()).length > 0);
+    assert.deepEqual(await invoke('opener|open_url', { url: 'ftp://example.com/datei' }),
+      { error: 'Not allowed to open url ftp://example.com/datei' });
+    await sleep(500);
+    assert.deepEqual(await sandbox.opened(), ['https://example.com/hilfe']);
+  });
+
+  test('a tray command passes the check and fails for want of the facility', async () => {
+    const result = await invoke('tray|set_title', { title: 'x' });
+    assert.equal(typeof result.error, 'string');
+    assert.notEqual(result.error, aclText('tray|set_title'));
+    assert.match(result.error, /tray\|set_title/);
+  });
+
+  test('qf_fetch passes without an entry from the own origin', async () => {
+    // Past the permission check the command itself refuses an address outside the backend.
+    const result = await invoke('qf_fetch', { url: 'https://example.com/api/x', method: 'GET' });
+    assert.deepEqual(result, { error: 'nicht erlaubt' });
+  });
+
+  test('from a http://localhost page qf_fetch and facility commands are refused', async () => {
+    await session.execute(`location.href = '${server.origin}/page';`);
+    await session.waitForPage('the local page', "document.title === 'Lokale Seite'");
+    await session.waitForPage('the bridge', 'typeof window.__pelmoraBridge === "object"');
+    assert.deepEqual(await invoke('qf_fetch', { url: 'https://example.com/api/x', method: 'GET' }),
+      { error: aclText('qf_fetch') });
+    assert.deepEqual(await invoke('window|is_maximized'), { error: aclText('window|is_maximized') });
+    assert.deepEqual(await invoke('opener|open_url', { url: 'https://example.com/' }),
+      { error: aclText('opener|open_url') });
+  });
+});
