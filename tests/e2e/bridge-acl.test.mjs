@@ -49,6 +49,12 @@ describe('command bridge permissions', () => {
       async () => (await invoke('window|is_maximized')).ok === true, 10000);
     assert.deepEqual(await invoke('window|title'), { ok: 'Pelmora Publish' });
     assert.deepEqual(await invoke('app|identifier'), { ok: 'de.zanthiro.pelmorapublish' });
+    // Maximized on the 1920 x 1080 screen: wider and taller than the restored 1440 x 900.
+    const { ok: size } = await invoke('window|inner_size');
+    assert.ok(size.width > 1440 && size.width <= 1920, JSON.stringify(size));
+    assert.ok(size.height > 900 && size.height <= 1080, JSON.stringify(size));
+    const { ok: monitors } = await invoke('window|available_monitors');
+    assert.deepEqual(monitors.map((m) => m.size), [{ width: 1920, height: 1080 }]);
   });
 
   test('commands outside the permission set are refused with the ACL text', async () => {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pelmora::platform {
 
@@ -51,6 +52,10 @@ class WindowInfo {
   // The monitor that shows most of the window, and the display's primary monitor.
   [[nodiscard]] virtual std::optional<MonitorInfo> current_monitor() const = 0;
   [[nodiscard]] virtual std::optional<MonitorInfo> primary_monitor() const = 0;
+  [[nodiscard]] virtual std::vector<MonitorInfo> available_monitors() const = 0;
+
+  // "dark" or "light", as the desktop's theme settings ask applications to look.
+  [[nodiscard]] virtual std::string theme() const = 0;
 };
 
 }  // namespace pelmora::platform

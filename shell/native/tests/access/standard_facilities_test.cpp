@@ -34,6 +34,11 @@ class FixedWindow final : public WindowInfo {
     return MonitorInfo{"Xvfb", {3840, 2160}, {0, 0}, 2.0};
   }
   std::optional<MonitorInfo> primary_monitor() const override { return std::nullopt; }
+  std::vector<MonitorInfo> available_monitors() const override {
+    return {MonitorInfo{"Xvfb", {3840, 2160}, {0, 0}, 2.0},
+            MonitorInfo{std::nullopt, {1920, 1080}, {3840, 0}, 1.0}};
+  }
+  std::string theme() const override { return "dark"; }
 };
 
 class StandardFacilities : public testing::Test {
@@ -96,6 +101,12 @@ TEST_F(StandardFacilities, QueriesAnswerRealValues) {
       {"window|current_monitor",
        R"({"name":"Xvfb","position":{"x":0,"y":0},"scaleFactor":2.0,"size":{"height":2160,"width":3840}})"},
       {"window|primary_monitor", "null"},
+      {"window|available_monitors",
+       R"([{"name":"Xvfb","position":{"x":0,"y":0},"scaleFactor":2.0,
+             "size":{"height":2160,"width":3840}},
+           {"name":null,"position":{"x":3840,"y":0},"scaleFactor":1.0,
+             "size":{"height":1080,"width":1920}}])"},
+      {"window|theme", R"("dark")"},
       {"window|get_all_windows", R"(["main"])"},
       {"webview|get_all_webviews", R"([{"label":"main","windowLabel":"main"}])"},
       {"webview|webview_size", R"({"height":1800,"width":2880})"},
@@ -119,9 +130,9 @@ TEST_F(StandardFacilities, WindowQueriesNeedTheWindow) {
 
 TEST_F(StandardFacilities, EverythingElseIsNotSupported) {
   for (const char* command :
-       {"window|set_title", "window|close", "window|internal_toggle_maximize", "window|theme",
-        "webview|internal_toggle_devtools", "app|register_listener", "app|exit", "path|join",
-        "event|listen", "resources|close", "image|new", "menu|new"}) {
+       {"window|set_title", "window|close", "window|internal_toggle_maximize",
+        "window|cursor_position", "webview|internal_toggle_devtools", "app|register_listener",
+        "app|exit", "path|join", "event|listen", "resources|close", "image|new", "menu|new"}) {
     const InvokeAnswer answer = call(command, &window_);
     ASSERT_FALSE(answer.has_value()) << command;
     EXPECT_EQ(answer.error(), std::string(command) + " is not supported by this program");

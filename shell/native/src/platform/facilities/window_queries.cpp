@@ -48,6 +48,13 @@ QueryTable window_queries() {
        ask_window<[](const WindowInfo& w) { return monitor_json(w.current_monitor()); }>},
       {"primary_monitor",
        ask_window<[](const WindowInfo& w) { return monitor_json(w.primary_monitor()); }>},
+      {"available_monitors", ask_window<[](const WindowInfo& w) {
+         nlohmann::json list = nlohmann::json::array();
+         for (const MonitorInfo& m : w.available_monitors())
+           list.push_back(monitor_json(m));
+         return list;
+       }>},
+      {"theme", ask_window<[](const WindowInfo& w) { return w.theme(); }>},
       // The program never opens a second window: the caller's is the only one.
       {"get_all_windows",
        [](const CommandContext&, const Invocation& invocation) -> QueryResult {

@@ -1,6 +1,7 @@
 #include "platform/gtk/window_info_gtk.hpp"
 
 #include <cmath>
+#include <memory>
 
 namespace pelmora::platform::gtk {
 namespace {
@@ -102,6 +103,29 @@ class GtkWindowInfo final : public WindowInfo {
     if (monitor == nullptr)
       monitor = gdk_display_get_monitor(display, 0);
     return monitor ? std::optional(describe(monitor)) : std::nullopt;
+  }
+  std::vector<MonitorInfo> available_monitors() const override {
+    GdkDisplay* display = window_ ? gtk_widget_get_display(widget()) : gdk_display_get_default();
+    std::vector<MonitorInfo> monitors;
+    const int count = display ? gdk_display_get_n_monitors(display) : 0;
+    for (int i = 0; i < count; ++i)
+      monitors.push_back(describe(gdk_display_get_monitor(display, i)));
+    return monitors;
+  }
+  std::string theme() const override {
+    GtkSettings* settings =
+        window_ ? gtk_widget_get_settings(widget()) : gtk_settings_get_default();
+    if (settings == nullptr)
+      return "light";
+    gboolean prefer_dark = FALSE;
+    gchar* raw_name = nullptr;
+    g_object_get(settings, "gtk-application-prefer-dark-theme", &prefer_dark, "gtk-theme-name",
+                 &raw_name, nullptr);
+    const std::unique_ptr<gchar, decltype(&g_free)> name(raw_name, &g_free);
+    // Dark variants of GTK themes are named "…-dark" (e.g. "Adwaita-dark").
+    const std::string theme_name = name ? name.get() : "";
+    const bool dark = prefer_dark || theme_name.ends_with("-dark") || theme_name.ends_with("-Dark");
+    return dark ? "dark" : "light";
   }
 
  private:
