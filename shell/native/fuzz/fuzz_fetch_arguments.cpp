@@ -16,7 +16,8 @@
 namespace {
 
 void require(bool condition) {
-  if (!condition) std::abort();
+  if (!condition)
+    std::abort();
 }
 
 void check_arguments(const pelmora::platform::InvokePayload& payload) {
@@ -34,12 +35,14 @@ void check_arguments(const pelmora::platform::InvokePayload& payload) {
   }
   for (const auto& [name, value] : *lines) {
     require(pelmora::is_header_name(name) && pelmora::is_header_value(value));
-    require(!pelmora::ascii_iequals(name, "host") && !pelmora::ascii_iequals(name, "content-length"));
+    require(!pelmora::ascii_iequals(name, "host") &&
+            !pelmora::ascii_iequals(name, "content-length"));
   }
   const auto client = pelmora::client_header_lines(*lines);
   require(client.size() >= lines->size());
   // No line the client sends may break the request apart.
-  for (const auto& line : client) require(line.find_first_of("\r\n") == std::string::npos);
+  for (const auto& line : client)
+    require(line.find_first_of("\r\n") == std::string::npos);
   pelmora::drop_lines_for_redirect(*lines);
 }
 
@@ -52,13 +55,15 @@ void check_reply_headers(std::string_view text) {
     if (colon != std::string_view::npos) {
       lines.emplace_back(std::string(line.substr(0, colon)), std::string(line.substr(colon + 1)));
     }
-    if (end == std::string_view::npos) break;
+    if (end == std::string_view::npos)
+      break;
     text.remove_prefix(end + 1);
   }
   const auto map = pelmora::collect_reply_headers(lines, pelmora::is_gzip_encoded(lines));
   require(map.size() <= lines.size());
   for (const auto& [name, value] : map) {
-    for (const char c : name) require(!(c >= 'A' && c <= 'Z'));
+    for (const char c : name)
+      require(!(c >= 'A' && c <= 'Z'));
     for (const char c : value) {
       const auto b = static_cast<unsigned char>(c);
       require(b == '\t' || (b >= 0x20 && b <= 0x7e));
@@ -76,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   auto json = nlohmann::json::parse(text, nullptr, false);
-  if (json.is_discarded()) return 0;
+  if (json.is_discarded())
+    return 0;
   static_cast<void>(pelmora::platform::describe_json_value(json));
   check_arguments(std::move(json));
   return 0;
