@@ -146,7 +146,7 @@ TEST_F(QfFetchCommand, AnswerIsTheFetchResponseText) {
   for (const auto& c : cases) {
     const InvokeAnswer answer = run(c.args);
     ASSERT_TRUE(answer) << answer.error();
-    // Header order in the map is unspecified: compare the parsed value and the key order.
+    // The header map has no fixed order: compare the parsed value, then the key order.
     const json expected = {
         {"status", 200},
         {"headers", {{"content-length", std::to_string(c.echoed.size())}, {"connection", "close"}}},
