@@ -12,6 +12,8 @@
 #include <string>
 
 #include "app/backend_request.hpp"
+#include "app/http_header_lines.hpp"
+#include "app/http_transfer.hpp"
 #include "loopback_server.hpp"
 
 namespace {
@@ -84,6 +86,19 @@ int main(int argc, char** argv) {
   }
   const std::size_t peak = peak_rss();
 
+  // The transfer alone (bytes into memory, no Base64, no JSON), to show where the time goes.
+  double best_transfer = 1e9;
+  for (int i = 0; i < rounds; ++i) {
+    const std::vector<std::string> lines = pelmora::client_header_lines({});
+    const auto start = Clock::now();
+    auto reply = pelmora::perform_transfer(pelmora::TransferRequest{"GET", url, nullptr, &lines},
+                                           pelmora::ExchangeOptions{});
+    best_transfer =
+        std::min(best_transfer, std::chrono::duration<double>(Clock::now() - start).count());
+    if (!reply)
+      return 1;
+  }
+
   double best_curl = 1e9;
   const std::string command = "curl -s -o /dev/null --http1.1 " + url;
   for (int i = 0; i < rounds; ++i) {
@@ -99,6 +114,7 @@ int main(int argc, char** argv) {
   const std::size_t bound = kBody + base64 + json_size;
   std::printf("body: %.0f MiB, best of %d rounds\n", mib(kBody), rounds);
   std::printf("relay (exchange + Base64 + JSON): %.3f s\n", best_relay);
+  std::printf("  of which the transfer into memory: %.3f s\n", best_transfer);
   std::printf("curl command line download:       %.3f s\n", best_curl);
   std::printf("ratio relay / curl:               %.2f\n", best_relay / best_curl);
   std::printf("peak RSS growth during the calls: %.1f MiB (peak %.1f MiB, before %.1f MiB)\n",
