@@ -16,6 +16,6 @@
 export { startDisplay } from './display.mjs';
 export { makeSandbox } from './sandbox.mjs';
 export { startSession, BROWSER_NAME } from './webdriver.mjs';
-export { PROGRAM, SEAMS_PROGRAM, requireBinary, startProgram } from './program.mjs';
+export { PROGRAM, SEAMS_PROGRAM, DRAG_SOURCE, MINIMAL_HOST, requireBinary, startProgram } from './program.mjs';
 export { screenshot, pixel, findWindows, windowGeometry, windowPid, xdotool, OUTPUT_DIR } from './screen.mjs';
 export { startProcess, stopProcess, waitForExit, waitFor, sleep, run } from './processes.mjs';

@@ -21,3 +21,11 @@ export function requireBinary(path) {
 export function startProgram(binary, env, args = []) {
   return startProcess(requireBinary(binary), args, { env });
 }
+
+// A small window at the screen's top-left corner from which a file can be dragged (test build).
+export const DRAG_SOURCE =
+  process.env.PELMORA_DRAG_SOURCE ?? join(ROOT, 'build', 'shell', 'native', 'pelmora_drag_source');
+
+// A bare WebKitGTK window showing one address (test build): the engine without the shell.
+export const MINIMAL_HOST =
+  process.env.PELMORA_MINIMAL_HOST ?? join(ROOT, 'build', 'shell', 'native', 'pelmora_minimal_host');

@@ -66,7 +66,8 @@ export async function makeSandbox() {
       }
     },
     async remove() {
-      await rm(root, { recursive: true, force: true });
+      // The engine's helper processes may still be writing their caches for a moment.
+      await rm(root, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
     },
   };
 }
