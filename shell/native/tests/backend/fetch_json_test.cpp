@@ -183,6 +183,8 @@ TEST(Redirects, LocationIsResolvedAgainstTheCurrentAddress) {
       {"?z", "https://h.example/a/b?z"},
       {"//o.example/p", "https://o.example/p"},
       {"http://127.0.0.1:8/p", "http://127.0.0.1:8/p"},
+      {"/a%20b?x=%41", "https://h.example/a%20b?x=%41"},  // escapes kept as they are
+      {"/a b", "https://h.example/a%20b"},
   };
   for (const auto& [location, expected] : cases) {
     auto resolved = resolve_location(base, location);
