@@ -46,6 +46,7 @@ export async function startSession({ binary, env, args = [] }) {
   }, 10000, 50);
 
   let created;
+  const launchedAt = Date.now();
   try {
     created = await request(base, 'POST', '/session', {
       capabilities: {
@@ -64,6 +65,8 @@ export async function startSession({ binary, env, args = [] }) {
 
   const session = {
     driver,
+    // When the driver was asked to start the program (ms since the epoch).
+    launchedAt,
     capabilities: created.capabilities,
     call,
     title: () => call('GET', '/title'),
