@@ -45,15 +45,6 @@ set_target_properties(pelmora-publish PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAK
 
 include(GNUInstallDirs)
 install(TARGETS pelmora-publish RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PELMORA_NATIVE_DIR}/packaging/de.zanthiro.pelmorapublish.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${PELMORA_NATIVE_DIR}/packaging/de.zanthiro.pelmorapublish.metainfo.xml
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-if(EXISTS ${PELMORA_NATIVE_DIR}/icons/icon.png)
-  install(FILES ${PELMORA_NATIVE_DIR}/icons/icon.png
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps
-          RENAME de.zanthiro.pelmorapublish.png)
-endif()
 
 if(PELMORA_BUILD_TESTS)
   # The same program with the start-up failures the tests ask for (PELMORA_TEST_FAIL).

@@ -16,9 +16,6 @@
 namespace pelmora::platform {
 namespace {
 
-// The name the desktop matches the window to its desktop entry by.
-constexpr const char* PROGRAM_NAME = "pelmora-publish";
-
 gboolean run_setup_hook(gpointer data) {
   const auto& app = *static_cast<const AppHandle*>(data);
   if (const SetupHook hook = app.state()->setup_hook) {
@@ -32,7 +29,8 @@ gboolean run_setup_hook(gpointer data) {
 }  // namespace
 
 std::expected<std::shared_ptr<DesktopState>, std::string> start_desktop(const AppState& state) {
-  g_set_prgname(PROGRAM_NAME);
+  // The window class: desktops match it to the desktop entry, which is named after the identifier.
+  g_set_prgname(state.context.configuration.identifier.c_str());
   g_set_application_name(state.context.configuration.product_name.c_str());
   // No argv: the program's arguments are not GTK's to read. A plain GTK main loop rather than a
   // GtkApplication, so that every start is a process of its own.
