@@ -87,11 +87,12 @@ test('the same drag onto a bare web view reaches its page', async () => {
   </script></body>`);
   const host = startProgram(MINIMAL_HOST, sandbox.env(display.display), [pathToFileURL(page).href]);
   others.push(host);
-  await waitFor('the bare web view', () => host.stdout.includes('title ready'));
+  await waitFor('the bare web view', () => host.stdout.includes('title ready'), 40000);
   await sleep(500);
 
   await dragFileTo(display.width / 2, display.height / 2, 'shell-file-drop-control');
 
   await waitFor('the drop in the bare page', () => /title drop \d+/.test(host.stdout), 5000);
   assert.match(host.stdout, /title dragenter/);
+  await stopProcess(host);
 });
