@@ -12,7 +12,11 @@
 //   await screenshot(display.display, 'my-test');     // tests/e2e/output/my-test.png
 //   await app.close(); await sandbox.remove(); await display.stop();
 //
-// startProgram() starts the program directly (no WebDriver) when a test needs the bare process.
+// startProgram(binary, env, args) starts a binary directly (no WebDriver) when a test needs the
+// bare process: PROGRAM; SEAMS_PROGRAM (start-up failures on request: PELMORA_TEST_FAIL=context,
+// thread or setup, PELMORA_TEST_ENGINE_DIR=/nowhere); DRAG_SOURCE FILE (a window at the top-left
+// corner to drag FILE from with xdotool); MINIMAL_HOST URL (a bare WebKitGTK window). The last
+// three come from the ctest build in build/. Set PELMORA_E2E_BINARY etc. to use other builds.
 export { startDisplay } from './display.mjs';
 export { makeSandbox } from './sandbox.mjs';
 export { startSession, BROWSER_NAME } from './webdriver.mjs';
