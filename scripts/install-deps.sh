@@ -15,6 +15,7 @@ PACKAGES=(
   nodejs npm chromium
   xvfb xauth openbox webkit2gtk-driver imagemagick xdotool
   openssl curl clang clang-16 libclang-rt-16-dev
+  fonts-noto-color-emoji
 )
 
 missing=()

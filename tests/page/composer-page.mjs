@@ -1,22 +1,11 @@
 // Shared set-up of the post-composer tests: one Chromium and one static server per test file,
 // a fresh browser context (and so an empty local storage) per test.
-import { after, before } from 'node:test';
-import { launchBrowser } from '../support/browser.mjs';
-import { startStaticServer } from '../support/static-server.mjs';
-import { DIST } from '../support/paths.mjs';
+import { useBrowserAndServer } from '../support/page-env.mjs';
 
 export const COMPOSER_PATH = '/pelmora-publish/index.html';
 
 export function useComposer() {
-  const env = { browser: null, server: null };
-  before(async () => {
-    env.server = await startStaticServer(DIST);
-    env.browser = await launchBrowser();
-  });
-  after(async () => {
-    await env.browser?.close();
-    await env.server?.close();
-  });
+  const env = useBrowserAndServer();
 
   // Opens the composer in a new context. `storage` pre-fills local storage before the page's
   // script runs; `script: false` shows the markup as served, before any script has touched it;

@@ -1,24 +1,12 @@
 // The sparks round the main button: canvas placement and bitmap size, bursts,
 // reduced motion and the pause while the button is not shown. The page runs
 // on a paused fake clock, so every animation frame is stepped by the test.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser } from '../support/browser.mjs';
-import { startStaticServer } from '../support/static-server.mjs';
-import { DIST } from '../support/paths.mjs';
+import { useBrowserAndServer } from '../support/page-env.mjs';
 
 const FRAME = 16;
-let browser;
-let server;
-
-before(async () => {
-  server = await startStaticServer(DIST);
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const env = useBrowserAndServer();
 
 // Counts, per cleared frame, the circles the canvas draws; the real drawing still happens.
 function countDrawing() {
@@ -36,14 +24,14 @@ function countDrawing() {
 }
 
 async function openPage(contextOptions = {}) {
-  const context = await browser.newContext(contextOptions);
+  const context = await env.browser.newContext(contextOptions);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   await page.addInitScript(countDrawing);
   await page.clock.install({ time: 0 });
   await page.clock.pauseAt(1000);
-  await page.goto(`${server.url}/pelmora-publish/index.html`);
+  await page.goto(`${env.server.url}/pelmora-publish/index.html`);
   return { context, page, errors };
 }
 
@@ -89,9 +77,9 @@ for (const { dpr, factor } of [
 }
 
 test('canvas follows the wrapper when the window is resized', async () => {
-  const context = await browser.newContext({ viewport: { width: 1000, height: 1200 } });
+  const context = await env.browser.newContext({ viewport: { width: 1000, height: 1200 } });
   const page = await context.newPage();
-  await page.goto(`${server.url}/pelmora-publish/index.html`);
+  await page.goto(`${env.server.url}/pelmora-publish/index.html`);
   const size = () =>
     page.evaluate(() => {
       const cv = document.querySelector('.magic canvas');

@@ -1,32 +1,20 @@
 // The import dialog in the page: the file goes through the real file input and
 // FileReader; presets, status line, error line and local storage are checked.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser } from '../support/browser.mjs';
-import { startStaticServer } from '../support/static-server.mjs';
-import { DIST } from '../support/paths.mjs';
+import { useBrowserAndServer } from '../support/page-env.mjs';
 import { mkdtemp, rm, unlink, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-let browser;
-let server;
-
-before(async () => {
-  server = await startStaticServer(DIST);
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const env = useBrowserAndServer();
 
 async function openPage(contextOptions = {}) {
-  const context = await browser.newContext(contextOptions);
+  const context = await env.browser.newContext(contextOptions);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
-  await page.goto(`${server.url}/pelmora-publish/index.html`);
+  await page.goto(`${env.server.url}/pelmora-publish/index.html`);
   return { context, page, errors };
 }
 
@@ -261,7 +249,7 @@ test('credential values are stored nowhere', async () => {
 
 test('"Vorlage kopieren" writes the clipboard when allowed', async () => {
   const { context, page } = await openPage();
-  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: server.url });
+  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: env.server.url });
   await openImport(page);
   await page.click('#mBtns button:not(.primary)');
   await page.waitForFunction(() => document.getElementById('status').classList.contains('ok'));
@@ -279,7 +267,7 @@ test('"Vorlage kopieren" writes the clipboard when allowed', async () => {
 test('"Vorlage kopieren" selects the template when the clipboard refuses', async () => {
   const { context, page } = await openPage();
   // An explicit permission list without clipboard-write: the browser refuses the write.
-  await context.grantPermissions([], { origin: server.url });
+  await context.grantPermissions([], { origin: env.server.url });
   assert.equal(await page.evaluate(async () => (await navigator.permissions.query({ name: 'clipboard-write' })).state), 'denied');
   await openImport(page);
   const before = await page.evaluate(() => document.getElementById('status').textContent);

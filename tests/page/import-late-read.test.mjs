@@ -2,23 +2,11 @@
 // the import still happens and is reported. Replaced by another dialog: the
 // import waits until that dialog is closed and never touches it; a late error
 // has no line to go to and is dropped.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser } from '../support/browser.mjs';
-import { startStaticServer } from '../support/static-server.mjs';
-import { DIST } from '../support/paths.mjs';
+import { useBrowserAndServer } from '../support/page-env.mjs';
 
-let browser;
-let server;
-
-before(async () => {
-  server = await startStaticServer(DIST);
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const env = useBrowserAndServer();
 
 // Hands the open import dialog a file and, in the same task (so before the page's
 // read can end), runs `then`: the read is bound to end after it. Waits for a
@@ -66,11 +54,11 @@ const view = (page) =>
   }));
 
 async function openPage() {
-  const context = await browser.newContext();
+  const context = await env.browser.newContext();
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
-  await page.goto(`${server.url}/pelmora-publish/index.html`);
+  await page.goto(`${env.server.url}/pelmora-publish/index.html`);
   await page.click('#profImp');
   return { context, page, errors, start: await view(page) };
 }

@@ -1,27 +1,15 @@
 // The import file's parser, run in the page: each group of cases in a fresh
 // browser context, every case a text and the presets (and credential flag) it gives.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { launchBrowser } from '../support/browser.mjs';
-import { startStaticServer } from '../support/static-server.mjs';
-import { DIST } from '../support/paths.mjs';
+import { useBrowserAndServer } from '../support/page-env.mjs';
 
-let browser;
-let server;
-
-before(async () => {
-  server = await startStaticServer(DIST);
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const env = useBrowserAndServer();
 
 async function openPage() {
-  const context = await browser.newContext();
+  const context = await env.browser.newContext();
   const page = await context.newPage();
-  await page.goto(`${server.url}/pelmora-publish/index.html`);
+  await page.goto(`${env.server.url}/pelmora-publish/index.html`);
   return { context, page };
 }
 

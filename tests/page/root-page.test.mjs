@@ -1,21 +1,12 @@
 // The root page: a dark, empty page that replaces itself with the post composer.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { join } from 'node:path';
-import { launchBrowser } from '../support/browser.mjs';
-import { startStaticServer } from '../support/static-server.mjs';
+import { useBrowserAndServer } from '../support/page-env.mjs';
 import { DIST } from '../support/paths.mjs';
 
-const env = { browser: null, server: null };
-before(async () => {
-  env.server = await startStaticServer(DIST);
-  env.browser = await launchBrowser();
-});
-after(async () => {
-  await env.browser?.close();
-  await env.server?.close();
-});
+const env = useBrowserAndServer();
 
 test('is one line with the title and the dark background', async () => {
   const text = await readFile(join(DIST, 'index.html'), 'utf8');
