@@ -1,6 +1,7 @@
 #include "loopback_server.hpp"
 
 #include <arpa/inet.h>
+#include <csignal>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -134,6 +135,9 @@ void Connection::reply(int status, std::string_view body,
 
 LoopbackServer::LoopbackServer(Handler handler, std::optional<TlsIdentity> tls)
     : handler_(std::move(handler)) {
+  // A client that gives up mid-handshake (a refused certificate) leaves the TLS layer writing to
+  // a closed socket; that must fail the write, not kill the test process.
+  std::signal(SIGPIPE, SIG_IGN);
   if (tls) {
     tls_.reset(SSL_CTX_new(TLS_server_method()));
     if (SSL_CTX_use_certificate_chain_file(tls_.get(), tls->certificate_file.c_str()) != 1 ||
