@@ -18,7 +18,7 @@ using InvokePayload = std::variant<nlohmann::json, std::vector<std::uint8_t>>;
 // What the bridge knows about the caller, taken from what the web view has committed.
 struct InvokeAccess {
   std::string window_label;
-  std::string origin;     // serialised origin of the calling document, e.g. "pelmora://localhost"
+  std::string origin;  // serialised origin of the calling document, e.g. "pelmora://localhost"
   bool local_origin = false;  // true when the origin is the application's own
 };
 
@@ -52,7 +52,8 @@ class InvokeReply {
 
  private:
   void answer(InvokeAnswer a) {
-    if (auto sink = std::exchange(sink_, nullptr)) sink(std::move(a));
+    if (auto sink = std::exchange(sink_, nullptr))
+      sink(std::move(a));
   }
   Sink sink_;
 };
