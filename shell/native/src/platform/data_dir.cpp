@@ -5,7 +5,7 @@
 namespace pelmora::platform {
 namespace {
 
-// The base directory specification ignores relative values.
+// XDG's base-directory rules ignore relative values.
 std::string absolute_env(const char* name) {
   const char* value = std::getenv(name);
   if (value == nullptr || value[0] != '/')
