@@ -37,6 +37,23 @@ async function windowOf(program) {
   });
 }
 
+// Closes the window as the user does, with Alt+F4 through the window manager. A key press that
+// reaches the screen before the window manager has made the window active is lost, so the press
+// is repeated while the window is still there and its process still runs.
+async function closeLikeTheUser(program, windowId) {
+  for (let attempt = 0; attempt < 5 && !program.exit; attempt += 1) {
+    try {
+      await xdotool(display.display, ['windowactivate', '--sync', windowId]);
+    } catch {
+      break; // the window has gone meanwhile
+    }
+    await xdotool(display.display, ['key', '--clearmodifiers', 'alt+F4']);
+    const exit = await waitForExit(program, 3000);
+    if (exit) return exit;
+  }
+  return waitForExit(program, 10000);
+}
+
 test('two starts give two independent windows, arguments change nothing, closing ends with 0', async () => {
   const first = start();
   const second = start(['--display=:999', '--help', '--class=Other', 'pelmora://localhost/x']);
@@ -49,15 +66,11 @@ test('two starts give two independent windows, arguments change nothing, closing
   assert.equal(geometry.width, display.width);
 
   // Closing one window (as the user does, through the window manager) ends that process only.
-  await xdotool(display.display, ['windowactivate', '--sync', secondWindow]);
-  await xdotool(display.display, ['key', '--clearmodifiers', 'alt+F4']);
-  assert.deepEqual(await waitForExit(second, 10000), { code: 0, signal: null });
+  assert.deepEqual(await closeLikeTheUser(second, secondWindow), { code: 0, signal: null });
   assert.equal(second.stderr, '');
   assert.equal(first.exit, null);
 
-  await xdotool(display.display, ['windowactivate', '--sync', firstWindow]);
-  await xdotool(display.display, ['key', '--clearmodifiers', 'alt+F4']);
-  assert.deepEqual(await waitForExit(first, 10000), { code: 0, signal: null });
+  assert.deepEqual(await closeLikeTheUser(first, firstWindow), { code: 0, signal: null });
   assert.deepEqual(await findWindows(display.display, 'Pelmora Publish'), []);
 });
 
