@@ -3,11 +3,9 @@
 // through qf_fetch to a loopback stand-in for the backend.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
+import { readFile, rm } from 'node:fs/promises';
 import { createServer } from 'node:https';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { ROOT } from '../support/paths.mjs';
+import { BACKEND_HOST, makeBackendCertificates } from './support/backend-tls.mjs';
 import {
   startDisplay, makeSandbox, startSession, PROGRAM, screenshot, findWindows, run, waitFor, sleep,
 } from './support/index.mjs';
@@ -18,23 +16,6 @@ const HAS_BACKEND_SEAM = await readFile(PROGRAM).then(
   (bytes) => bytes.includes('PELMORA_E2E_BACKEND_ADDRESS'),
   () => false,
 );
-const BACKEND_HOST = /set\(PELMORA_BACKEND_ORIGIN\s+"https:\/\/([^"]+)"/.exec(
-  await readFile(join(ROOT, 'CMakeLists.txt'), 'utf8'),
-)[1];
-
-// A test CA and a certificate for the backend's host name, made fresh for this run.
-async function makeCertificates(dir) {
-  const file = (name) => join(dir, name);
-  await run('openssl', ['req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-days', '1', '-subj', '/CN=Pelmora Test CA',
-    '-keyout', file('ca.key'), '-out', file('ca.pem')]);
-  await run('openssl', ['req', '-newkey', 'rsa:2048', '-nodes', '-subj', `/CN=${BACKEND_HOST}`,
-    '-keyout', file('host.key'), '-out', file('host.csr')]);
-  await writeFile(file('host.ext'), `subjectAltName=DNS:${BACKEND_HOST}\n`);
-  await run('openssl', ['x509', '-req', '-in', file('host.csr'), '-CA', file('ca.pem'), '-CAkey', file('ca.key'),
-    '-CAcreateserial', '-days', '1', '-extfile', file('host.ext'), '-out', file('host.pem')]);
-  return { ca: file('ca.pem'), key: await readFile(file('host.key')), cert: await readFile(file('host.pem')) };
-}
-
 let display;
 let sandbox;
 let app;
@@ -43,8 +24,8 @@ let certDir;
 const received = [];
 
 before(async () => {
-  certDir = await mkdtemp(join(tmpdir(), 'pelmora-backend-'));
-  const tls = await makeCertificates(certDir);
+  const tls = makeBackendCertificates();
+  certDir = tls.dir;
   backend = createServer({ key: tls.key, cert: tls.cert }, (req, res) => {
     let body = '';
     req.on('data', (chunk) => (body += chunk));
@@ -66,7 +47,7 @@ before(async () => {
     binary: PROGRAM,
     env: sandbox.env(display.display, {
       PELMORA_E2E_BACKEND_ADDRESS: `127.0.0.1:${backend.address().port}`,
-      PELMORA_E2E_BACKEND_CA: tls.ca,
+      PELMORA_E2E_BACKEND_CA: tls.caFile,
     }),
   });
   await app.waitForPage('the composer', "document.getElementById('postBtn') && document.querySelector('.znl')");

@@ -5,39 +5,17 @@
 // program's own.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { rmSync } from 'node:fs';
 import { createServer } from 'node:https';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
+import { BACKEND_ORIGIN, makeBackendCertificates } from './support/backend-tls.mjs';
 import { startDisplay } from './support/display.mjs';
 import { makeSandbox } from './support/sandbox.mjs';
 import { startSession } from './support/webdriver.mjs';
 
 const binary = process.env.PELMORA_E2E_BINARY;
 const COMPOSER = 'pelmora://localhost/pelmora-publish/index.html';
-const QF = 'https://apps.quenfold-portal.zanthiro.example';
-
-// A CA and a server certificate for the backend's host name, made with the openssl tool.
-function makeCertificates() {
-  const dir = mkdtempSync(join(tmpdir(), 'pelmora-qf-ca-'));
-  const ssl = (...args) => execFileSync('openssl', args, { cwd: dir, stdio: 'ignore' });
-  const ec = ['-newkey', 'ec', '-pkeyopt', 'ec_paramgen_curve:prime256v1', '-nodes'];
-  ssl('req', '-x509', ...ec, '-keyout', 'ca.key', '-out', 'ca.pem', '-days', '2',
-    '-subj', '/CN=Pelmora E2E CA', '-addext', 'basicConstraints=critical,CA:TRUE',
-    '-addext', 'keyUsage=critical,keyCertSign');
-  ssl('req', ...ec, '-keyout', 'server.key', '-out', 'server.csr', '-subj', '/CN=backend');
-  writeFileSync(join(dir, 'ext.cnf'), `subjectAltName=DNS:${new URL(QF).hostname}\n`);
-  ssl('x509', '-req', '-in', 'server.csr', '-CA', 'ca.pem', '-CAkey', 'ca.key',
-    '-CAcreateserial', '-out', 'server.pem', '-days', '2', '-extfile', 'ext.cnf');
-  return {
-    dir,
-    caFile: join(dir, 'ca.pem'),
-    key: readFileSync(join(dir, 'server.key')),
-    cert: readFileSync(join(dir, 'server.pem')),
-  };
-}
+const QF = BACKEND_ORIGIN;
 
 function startBackend({ key, cert }) {
   const requests = [];
@@ -98,7 +76,7 @@ describe('qf_fetch in the real program', { skip: !binary && 'PELMORA_E2E_BINARY 
   };
 
   before(async () => {
-    certificates = makeCertificates();
+    certificates = makeBackendCertificates();
     backend = await startBackend(certificates);
     display = await startDisplay();
     sandbox = await makeSandbox();
