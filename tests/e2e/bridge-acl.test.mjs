@@ -4,7 +4,6 @@ import assert from 'node:assert/strict';
 import { PROGRAM, makeSandbox, startDisplay, startSession } from './support/index.mjs';
 import { sleep, waitFor } from './support/processes.mjs';
 import { startLoopbackServer } from './loopback-server.mjs';
-import { removeSandbox } from './sandbox-cleanup.mjs';
 
 const COMPOSER = 'pelmora://localhost/pelmora-publish/index.html';
 const aclText = (command) => `Command ${command} not allowed by ACL`;
@@ -39,7 +38,7 @@ describe('command bridge permissions', () => {
 
   after(async () => {
     await session?.close();
-    await removeSandbox(sandbox);
+    await sandbox?.remove();
     await server?.stop();
     await display?.stop();
   });

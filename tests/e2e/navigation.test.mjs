@@ -8,7 +8,6 @@ import { join } from 'node:path';
 import { PROGRAM, makeSandbox, startDisplay, startSession } from './support/index.mjs';
 import { sleep, waitFor } from './support/processes.mjs';
 import { startLoopbackServer } from './loopback-server.mjs';
-import { removeSandbox } from './sandbox-cleanup.mjs';
 
 const COMPOSER = 'pelmora://localhost/pelmora-publish/index.html';
 
@@ -49,7 +48,7 @@ describe('navigation guard', () => {
 
   after(async () => {
     await program?.session.close();
-    await removeSandbox(program?.sandbox);
+    await program?.sandbox?.remove();
     await server?.stop();
     await display?.stop();
   });
@@ -151,7 +150,7 @@ describe('navigation guard with a failing browser', () => {
 
   after(async () => {
     await program?.session.close();
-    await removeSandbox(program?.sandbox);
+    await program?.sandbox?.remove();
     await display?.stop();
   });
 
