@@ -47,10 +47,12 @@ gboolean deliver(gpointer data) {
 }
 
 // May run on any thread; the web view is only touched on the main thread. If the page has gone
-// in the meantime, the engine drops the answer.
+// in the meantime, the engine drops the answer. The sink runs once and hands its reference on, so
+// the engine's objects are released on the main thread, never on the thread that answered.
 InvokeReply::Sink make_sink(std::shared_ptr<JscContextHold> target) {
-  return [target = std::move(target)](InvokeAnswer answer) {
-    auto pending = std::make_unique<PendingAnswer>(PendingAnswer{target, std::move(answer)});
+  return [target = std::move(target)](InvokeAnswer answer) mutable {
+    auto pending =
+        std::make_unique<PendingAnswer>(PendingAnswer{std::move(target), std::move(answer)});
     g_main_context_invoke(nullptr, deliver, pending.release());
   };
 }
