@@ -2,21 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "app/context_failure.hpp"
+#include "read_file.hpp"
 
 namespace pelmora {
 namespace {
 
-std::string read_file(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return std::move(content).str();
-}
+using test::read_file;
 
 TEST(BuildContext, MakesTheRecordFromTheProgramData) {
   const AppContext context = build_context(program_files());

@@ -2,21 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/ico_directory.hpp"
 #include "platform/icon_group_data.hpp"
+#include "read_file.hpp"
 
 namespace pelmora::platform {
 namespace {
 
-std::string read_file(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return std::move(content).str();
-}
+using test::read_file;
 
 TEST(IconGroup, TheCompiledInGroupIsTheIconFileWithSixPngImages) {
   EXPECT_EQ(program_icon_group(), read_file(PELMORA_TEST_ICON_ICO));
