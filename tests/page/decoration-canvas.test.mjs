@@ -37,6 +37,15 @@ async function openPage(contextOptions = {}) {
 
 const frames = (page) => page.evaluate(() => window.__draw.frames.slice());
 const lastFrame = async (page) => (await frames(page)).at(-1);
+// Waits (in real time, a few seconds at most) until the canvas has a bitmap again.
+async function canvasSized(page) {
+  for (let tries = 0; tries < 100; tries += 1) {
+    const width = await page.evaluate(() => document.getElementById('postBtn').parentElement.firstElementChild.width);
+    if (width > 0) return;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  assert.fail('the canvas was never sized again');
+}
 
 for (const { dpr, factor } of [
   { dpr: 1, factor: 1 },
@@ -156,6 +165,9 @@ test('sparks wait where they are while the button is not shown', async () => {
   await page.clock.runFor(3000);
   assert.deepEqual(await frames(page), shown, 'no frame cleared or drawn while hidden');
   await page.evaluate(() => (document.querySelector('.btns').style.display = ''));
+  // The canvas learns its size again from the resize observer, which follows the engine's real
+  // rendering and not the paused clock: the 250 ms count from when the page can know it is shown.
+  await canvasSized(page);
   await page.clock.runFor(250 + FRAME);
   const resumed = await frames(page);
   assert.ok(resumed.length > shown.length, 'drawing resumes within 250 ms and a frame');
