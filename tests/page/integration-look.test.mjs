@@ -2,7 +2,7 @@
 // turning logo wrapper and single playback of audio and video.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { html, openFixture, startBrowser } from './integration-harness.mjs';
+import { html, openFixture, sleep, startBrowser } from './integration-harness.mjs';
 
 let browser;
 before(async () => { browser = await startBrowser(); });
@@ -130,6 +130,10 @@ describe('logo wrapper', { concurrency: 4 }, () => {
   for (const c of LOGO_CASES) {
     test(c.name, async () => {
       const { page, context } = await openFixture(browser, { '/': html(c.body) });
+      // The image may still be decoding at the first run; the timed runs at 800 and 2500 ms
+      // then find it. A page that must stay unwrapped is looked at after the last timed run.
+      if (c.wrapped === null) await sleep(2800);
+      else await page.waitForSelector('.znl', { timeout: 4000 });
       const got = await page.evaluate(() => {
         const wraps = document.querySelectorAll('.znl');
         if (wraps.length === 0) return null;
