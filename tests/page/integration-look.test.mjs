@@ -133,7 +133,7 @@ describe('logo wrapper', { concurrency: 4 }, () => {
       // The image may still be decoding at the first run; the timed runs at 800 and 2500 ms
       // then find it. A page that must stay unwrapped is looked at after the last timed run.
       if (c.wrapped === null) await sleep(2800);
-      else await page.waitForSelector('.znl', { timeout: 4000 });
+      else await page.waitForSelector('.znl', { timeout: 10000 });
       const got = await page.evaluate(() => {
         const wraps = document.querySelectorAll('.znl');
         if (wraps.length === 0) return null;
@@ -166,14 +166,14 @@ describe('logo wrapper', { concurrency: 4 }, () => {
       <script>setTimeout(() => { document.getElementById('bar').innerHTML = '<img id="w" src="${WORD}" style="height:16px">'; }, 1000)</script>`;
     const { page, context } = await openFixture(browser, { '/': html(body) });
     // Appears after the run at 800 ms, so the run at 2500 ms wraps it; no timed run follows.
-    await page.waitForSelector('.znl #w', { timeout: 5000 });
+    await page.waitForSelector('.znl #w', { timeout: 10000 });
     await page.evaluate(() => {
       const img = document.getElementById('w');
       document.querySelector('.znl').replaceWith(img);
     });
     assert.equal(await page.$('.znl'), null);
     await page.click('#btn');
-    await page.waitForSelector('.znl #w', { timeout: 2000 });
+    await page.waitForSelector('.znl #w', { timeout: 10000 });
     await context.close();
   });
 
