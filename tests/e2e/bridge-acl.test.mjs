@@ -1,46 +1,25 @@
 // Page calls through the real command bridge, checked against the main window's permissions.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { PROGRAM, makeSandbox, startDisplay, startSession } from './support/index.mjs';
-import { sleep, waitFor } from './support/processes.mjs';
+import { useDesktop, sleep, waitFor } from './support/index.mjs';
 import { startLoopbackServer } from './loopback-server.mjs';
 
-const COMPOSER = 'pelmora://localhost/pelmora-publish/index.html';
 const aclText = (command) => `Command ${command} not allowed by ACL`;
 
 describe('command bridge permissions', () => {
-  let display;
-  let sandbox;
+  const desk = useDesktop();
   let session;
   let server;
-
-  // Calls the bridge from the page; resolves to { ok } or { error }. (The driver reads an
-  // "error" member of an async script's result as its own failure, so the page answers with
-  // another name.)
-  const invoke = async (command, args = {}) => {
-    const outcome = await session.call('POST', '/execute/async', {
-      script: `const done = arguments[2];
-               window.__pelmoraBridge.invoke(arguments[0], arguments[1])
-                 .then((value) => done({ resolved: value }), (reason) => done({ rejected: reason }));`,
-      args: [command, args],
-    });
-    return 'rejected' in outcome ? { error: outcome.rejected } : { ok: outcome.resolved };
-  };
+  // Resolves to { ok } or { error }.
+  const invoke = (command, args) => session.invoke(command, args);
 
   before(async () => {
-    display = await startDisplay();
-    sandbox = await makeSandbox();
     server = await startLoopbackServer();
-    session = await startSession({ binary: PROGRAM, env: sandbox.env(display.display) });
-    await session.waitForPage('the post composer',
-      `location.href === '${COMPOSER}' && document.readyState === 'complete'`, 30000);
+    session = await desk.openComposer();
   });
 
   after(async () => {
-    await session?.close();
-    await sandbox?.remove();
     await server?.stop();
-    await display?.stop();
   });
 
   test('an allowed question passes and is answered from the window', async () => {
@@ -70,11 +49,11 @@ describe('command bridge permissions', () => {
 
   test('open_url opens an https address and refuses an ftp address', async () => {
     assert.deepEqual(await invoke('opener|open_url', { url: 'https://example.com/hilfe' }), { ok: null });
-    await waitFor('the address to be opened', async () => (await sandbox.opened()).length > 0);
+    await waitFor('the address to be opened', async () => (await desk.sandbox.opened()).length > 0);
     assert.deepEqual(await invoke('opener|open_url', { url: 'ftp://example.com/datei' }),
       { error: 'Not allowed to open url ftp://example.com/datei' });
     await sleep(500);
-    assert.deepEqual(await sandbox.opened(), ['https://example.com/hilfe']);
+    assert.deepEqual(await desk.sandbox.opened(), ['https://example.com/hilfe']);
   });
 
   test('a tray command passes the check and fails for want of the facility', async () => {

@@ -7,17 +7,15 @@ import { readFile, rm } from 'node:fs/promises';
 import { createServer } from 'node:https';
 import { BACKEND_HOST, makeBackendCertificates } from './support/backend-tls.mjs';
 import {
-  startDisplay, makeSandbox, startSession, PROGRAM, screenshot, findWindows, run, waitFor, sleep,
+  useDesktop, COMPOSER, PROGRAM, screenshot, findWindows, waitFor, sleep,
 } from './support/index.mjs';
 
-const COMPOSER = 'pelmora://localhost/pelmora-publish/index.html';
 // Without the drivable build's backend seam a call would leave the machine: then the test waits.
 const HAS_BACKEND_SEAM = await readFile(PROGRAM).then(
   (bytes) => bytes.includes('PELMORA_E2E_BACKEND_ADDRESS'),
   () => false,
 );
-let display;
-let sandbox;
+const desk = useDesktop();
 let app;
 let backend;
 let certDir;
@@ -41,22 +39,14 @@ before(async () => {
   });
   await new Promise((resolve) => backend.listen(0, '127.0.0.1', resolve));
 
-  display = await startDisplay();
-  sandbox = await makeSandbox();
-  app = await startSession({
-    binary: PROGRAM,
-    env: sandbox.env(display.display, {
-      PELMORA_E2E_BACKEND_ADDRESS: `127.0.0.1:${backend.address().port}`,
-      PELMORA_E2E_BACKEND_CA: tls.caFile,
-    }),
+  app = await desk.openComposer({
+    PELMORA_E2E_BACKEND_ADDRESS: `127.0.0.1:${backend.address().port}`,
+    PELMORA_E2E_BACKEND_CA: tls.caFile,
   });
-  await app.waitForPage('the composer', "document.getElementById('postBtn') && document.querySelector('.znl')");
+  await app.waitForPage('the word mark wrapped', "document.querySelector('.znl')");
 });
 
 after(async () => {
-  await app?.close();
-  await sandbox?.remove();
-  await display?.stop();
   await new Promise((resolve) => (backend ? backend.close(resolve) : resolve()));
   if (certDir) await rm(certDir, { recursive: true, force: true });
 });
@@ -64,7 +54,7 @@ after(async () => {
 test('the composer fills the window without corners or shadow and reads for Windows', async () => {
   // After the second pass over the page's decoration; the screen also lags the page a little.
   await sleep(4000);
-  const shot = await screenshot(display.display, 'integration-composer');
+  const shot = await screenshot(desk.screen, 'integration-composer');
   const look = await app.execute(`
     const win = document.querySelector('.win');
     const cs = getComputedStyle(win);
@@ -101,18 +91,18 @@ test('a confirmed post says nothing is posted from the Windows version', async (
   const status = await app.execute("return document.getElementById('status').textContent;");
   await app.execute("document.getElementById('status').scrollIntoView({ block: 'center' });");
   await sleep(1500);
-  await screenshot(display.display, 'integration-confirmed');
+  await screenshot(desk.screen, 'integration-confirmed');
   assert.equal(status, 'Windows-Version: Hier wird nichts gepostet. Echtes Posten macht die macOS-App.');
 });
 
 test('"Konten verbinden" goes to the default browser once and the window stays', async () => {
   const href = await app.execute("return document.querySelector('.connect a').href;");
   await app.click('.connect a');
-  await waitFor('the default browser', async () => (await sandbox.opened()).length > 0);
+  await waitFor('the default browser', async () => (await desk.sandbox.opened()).length > 0);
   await sleep(1000); // a second opening would arrive by now
-  assert.deepEqual(await sandbox.opened(), [href]);
+  assert.deepEqual(await desk.sandbox.opened(), [href]);
   assert.equal(await app.url(), COMPOSER);
-  assert.equal((await findWindows(display.display, 'Pelmora Publish')).length, 1);
+  assert.equal((await findWindows(desk.screen, 'Pelmora Publish')).length, 1);
 });
 
 test('a page fetch of "/api/..." reaches the backend through qf_fetch', {

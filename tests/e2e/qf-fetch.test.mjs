@@ -9,12 +9,8 @@ import { rmSync } from 'node:fs';
 import { createServer } from 'node:https';
 import { gzipSync } from 'node:zlib';
 import { BACKEND_ORIGIN, makeBackendCertificates } from './support/backend-tls.mjs';
-import { startDisplay } from './support/display.mjs';
-import { makeSandbox } from './support/sandbox.mjs';
-import { startSession } from './support/webdriver.mjs';
+import { useDesktop } from './support/index.mjs';
 
-const binary = process.env.PELMORA_E2E_BINARY;
-const COMPOSER = 'pelmora://localhost/pelmora-publish/index.html';
 const QF = BACKEND_ORIGIN;
 
 function startBackend({ key, cert }) {
@@ -53,52 +49,30 @@ function startBackend({ key, cert }) {
 
 const decode = (base64) => Buffer.from(base64, 'base64').toString('utf8');
 
-describe('qf_fetch in the real program', { skip: !binary && 'PELMORA_E2E_BINARY is not set' }, () => {
-  let display;
-  let sandbox;
+describe('qf_fetch in the real program', () => {
+  const desk = useDesktop();
   let session;
   let backend;
   let certificates;
 
-  // Calls the bridge from the page; resolves to { ok } or { error }. (The driver reads an
-  // "error" member of an async script's result as its own failure, so the page answers with
-  // other names.) A rejection must arrive as a plain string.
+  // Calls the bridge from the page; resolves to { ok } or { error }. A rejection must arrive as
+  // a plain string.
   const invoke = async (command, args) => {
-    const outcome = await session.call('POST', '/execute/async', {
-      script: `const done = arguments[2];
-               window.__pelmoraBridge.invoke(arguments[0], arguments[1])
-                 .then((value) => done({ resolved: value }), (reason) => done({ rejected: reason }));`,
-      args: [command, args],
-    });
-    if (!('rejected' in outcome)) return { ok: outcome.resolved };
-    assert.equal(typeof outcome.rejected, 'string');
-    return { error: outcome.rejected };
+    const outcome = await session.invoke(command, args);
+    if ('error' in outcome) assert.equal(typeof outcome.error, 'string');
+    return outcome;
   };
 
   before(async () => {
     certificates = makeBackendCertificates();
     backend = await startBackend(certificates);
-    display = await startDisplay();
-    sandbox = await makeSandbox();
-    session = await startSession({
-      binary,
-      env: sandbox.env(display.display, {
-        PELMORA_E2E_BACKEND_ADDRESS: `127.0.0.1:${backend.port}`,
-        PELMORA_E2E_BACKEND_CA: certificates.caFile,
-      }),
+    session = await desk.openComposer({
+      PELMORA_E2E_BACKEND_ADDRESS: `127.0.0.1:${backend.port}`,
+      PELMORA_E2E_BACKEND_CA: certificates.caFile,
     });
-    await session.waitForPage('the post composer',
-      `location.href === '${COMPOSER}' && document.readyState === 'complete'`, 30000);
   });
 
   after(async () => {
-    await session?.close();
-    // The web process may still be writing its caches for a moment after the window closed.
-    await sandbox?.remove().catch(async () => {
-      await new Promise((resolve) => setTimeout(resolve, 1000));
-      await sandbox.remove();
-    });
-    await display?.stop();
     await backend?.stop();
     if (certificates) rmSync(certificates.dir, { recursive: true, force: true });
   });

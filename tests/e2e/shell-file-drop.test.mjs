@@ -2,55 +2,41 @@
 // with xdotool) is the window's own business: the page sees no drag or drop event, does not
 // take the file and does not navigate to it. The same drag onto a bare web view does reach its
 // page, which shows that the drag itself works.
-import { after, before, test } from 'node:test';
+import { before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import {
-  startDisplay, makeSandbox, startSession, PROGRAM, DRAG_SOURCE, MINIMAL_HOST, startProgram,
-  stopProcess, findWindows, windowGeometry, screenshot, xdotool, waitFor, sleep,
+  useDesktop, COMPOSER, DRAG_SOURCE, MINIMAL_HOST, stopProcess, findWindows, windowGeometry,
+  screenshot, xdotool, waitFor, sleep,
 } from './support/index.mjs';
 
-let display;
-let sandbox;
+const desk = useDesktop();
 let app;
-let source;
 let file;
-const others = [];
 
 before(async () => {
-  display = await startDisplay();
-  sandbox = await makeSandbox();
-  file = join(sandbox.root, 'clip.mp4');
+  app = await desk.openComposer();
+  file = join(desk.sandbox.root, 'clip.mp4');
   await writeFile(file, Buffer.alloc(1024));
-  app = await startSession({ binary: PROGRAM, env: sandbox.env(display.display) });
-  await app.waitForPage('the composer', "document.getElementById('drop') && document.readyState === 'complete'");
-});
-
-after(async () => {
-  for (const program of others) await stopProcess(program);
-  await app?.close();
-  await sandbox?.remove();
-  await display?.stop();
 });
 
 // Drags the file from the drag source at the top-left corner to (x, y) on the screen.
 async function dragFileTo(x, y, shotName) {
-  source = startProgram(DRAG_SOURCE, sandbox.env(display.display), [file]);
-  others.push(source);
-  await waitFor('the drag source', async () => (await findWindows(display.display, 'drag-source')).length > 0);
+  const source = desk.start(DRAG_SOURCE, [file]);
+  await waitFor('the drag source', async () => (await findWindows(desk.screen, 'drag-source')).length > 0);
   await sleep(300);
-  await xdotool(display.display, ['mousemove', '--sync', '100', '100', 'mousedown', '1']);
+  await xdotool(desk.screen, ['mousemove', '--sync', '100', '100', 'mousedown', '1']);
   for (let step = 1; step <= 12; step += 1) {
     const px = Math.round(100 + ((x - 100) * step) / 12);
     const py = Math.round(100 + ((y - 100) * step) / 12);
-    await xdotool(display.display, ['mousemove', '--sync', String(px), String(py)]);
+    await xdotool(desk.screen, ['mousemove', '--sync', String(px), String(py)]);
     await sleep(60);
   }
   await sleep(300);
-  await screenshot(display.display, shotName);
-  await xdotool(display.display, ['mouseup', '1']);
+  await screenshot(desk.screen, shotName);
+  await xdotool(desk.screen, ['mouseup', '1']);
   await waitFor('the end of the drag', () => source.stdout.includes('drag-end'), 10000);
   assert.match(source.stdout, /drag-begin/);
   await stopProcess(source);
@@ -62,21 +48,21 @@ test('a video dragged from outside onto the media area never reaches the page', 
       window.addEventListener(type, () => window.__seen.push(type), true);
     }`);
   const look = await app.execute("return document.getElementById('drop').className;");
-  const [windowId] = await findWindows(display.display, 'Pelmora Publish');
-  const content = await windowGeometry(display.display, windowId);
+  const [windowId] = await findWindows(desk.screen, 'Pelmora Publish');
+  const content = await windowGeometry(desk.screen, windowId);
   const area = await app.execute(`const r = document.getElementById('drop').getBoundingClientRect();
     return { x: Math.round(r.x + r.width / 2), y: Math.round(r.y + r.height / 2) };`);
 
   await dragFileTo(content.x + area.x, content.y + area.y, 'shell-file-drop-over');
 
   assert.deepEqual(await app.execute('return window.__seen;'), []);
-  assert.equal(await app.url(), 'pelmora://localhost/pelmora-publish/index.html');
+  assert.equal(await app.url(), COMPOSER);
   assert.equal(await app.execute("return document.getElementById('drop').className;"), look);
   assert.equal(await app.execute("return document.getElementById('mName').textContent;"), '');
 });
 
 test('the same drag onto a bare web view reaches its page', async () => {
-  const page = join(sandbox.root, 'drop.html');
+  const page = join(desk.sandbox.root, 'drop.html');
   await writeFile(page, `<!doctype html><body style="height:100vh;margin:0"><script>
     let count = 0;
     addEventListener('dragover', (e) => e.preventDefault());
@@ -85,12 +71,11 @@ test('the same drag onto a bare web view reaches its page', async () => {
     }
     document.title = 'ready';
   </script></body>`);
-  const host = startProgram(MINIMAL_HOST, sandbox.env(display.display), [pathToFileURL(page).href]);
-  others.push(host);
+  const host = desk.start(MINIMAL_HOST, [pathToFileURL(page).href]);
   await waitFor('the bare web view', () => host.stdout.includes('title ready'), 40000);
   await sleep(500);
 
-  await dragFileTo(display.width / 2, display.height / 2, 'shell-file-drop-control');
+  await dragFileTo(desk.display.width / 2, desk.display.height / 2, 'shell-file-drop-control');
 
   await waitFor('the drop in the bare page', () => /title drop \d+/.test(host.stdout), 5000);
   assert.match(host.stdout, /title dragenter/);

@@ -1,39 +1,21 @@
 // The program as a process: arguments change nothing, two starts are two programs, closing the
 // window ends the process with status 0, and the window is never white before the page paints.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  startDisplay, makeSandbox, PROGRAM, startProgram, stopProcess, waitForExit, findWindows,
-  windowPid, windowGeometry, screenshot, pixel, xdotool, waitFor,
+  useDesktop, PROGRAM, stopProcess, waitForExit, findWindows, windowPid, windowGeometry, screenshot,
+  pixel, xdotool, waitFor,
 } from './support/index.mjs';
 
-let display;
-let sandbox;
-const started = [];
-
-before(async () => {
-  display = await startDisplay();
-  sandbox = await makeSandbox();
-});
-
-after(async () => {
-  for (const program of started) await stopProcess(program);
-  await sandbox?.remove();
-  await display?.stop();
-});
-
-function start(args = []) {
-  const program = startProgram(PROGRAM, sandbox.env(display.display), args);
-  started.push(program);
-  return program;
-}
+const desk = useDesktop();
+const start = (args = []) => desk.start(PROGRAM, args);
 
 async function windowOf(program) {
   return waitFor('the program\'s window', async () => {
-    for (const id of await findWindows(display.display, 'Pelmora Publish')) {
-      if ((await windowPid(display.display, id)) === program.child.pid) return id;
+    for (const id of await findWindows(desk.screen, 'Pelmora Publish')) {
+      if ((await windowPid(desk.screen, id)) === program.child.pid) return id;
     }
     return null;
   });
@@ -45,11 +27,11 @@ async function windowOf(program) {
 async function closeLikeTheUser(program, windowId) {
   for (let attempt = 0; attempt < 5 && !program.exit; attempt += 1) {
     try {
-      await xdotool(display.display, ['windowactivate', '--sync', windowId]);
+      await xdotool(desk.screen, ['windowactivate', '--sync', windowId]);
     } catch {
       break; // the window has gone meanwhile
     }
-    await xdotool(display.display, ['key', '--clearmodifiers', 'alt+F4']);
+    await xdotool(desk.screen, ['key', '--clearmodifiers', 'alt+F4']);
     const exit = await waitForExit(program, 3000);
     if (exit) return exit;
   }
@@ -63,14 +45,14 @@ test('two starts give two independent windows, arguments change nothing, closing
   // uses that store, as the web view itself loads nothing over the network.
   const first = start();
   const firstWindow = await windowOf(first);
-  await waitFor('the first engine\'s HSTS database', () => existsSync(join(sandbox.dataDir, 'hsts-storage.sqlite')));
+  await waitFor('the first engine\'s HSTS database', () => existsSync(join(desk.sandbox.dataDir, 'hsts-storage.sqlite')));
   const second = start(['--display=:999', '--help', '--class=Other', 'pelmora://localhost/x']);
   const secondWindow = await windowOf(second);
   assert.notEqual(firstWindow, secondWindow);
   assert.equal(second.exit, null, second.stderr);
   // The second one opened maximized as usual, on this display, under its own title.
-  const geometry = await windowGeometry(display.display, secondWindow);
-  assert.equal(geometry.width, display.width);
+  const geometry = await windowGeometry(desk.screen, secondWindow);
+  assert.equal(geometry.width, desk.display.width);
 
   // Closing one window (as the user does, through the window manager) ends that process only.
   assert.deepEqual(await closeLikeTheUser(second, secondWindow), { code: 0, signal: null });
@@ -78,16 +60,16 @@ test('two starts give two independent windows, arguments change nothing, closing
   assert.equal(first.exit, null);
 
   assert.deepEqual(await closeLikeTheUser(first, firstWindow), { code: 0, signal: null });
-  assert.deepEqual(await findWindows(display.display, 'Pelmora Publish'), []);
+  assert.deepEqual(await findWindows(desk.screen, 'Pelmora Publish'), []);
 });
 
 test('from the first frame on the window is #1C1C1E or the page, never white', async () => {
   const program = start();
   const id = await windowOf(program);
-  const geometry = await windowGeometry(display.display, id);
+  const geometry = await windowGeometry(desk.screen, id);
   const seen = [];
   for (let frame = 0; frame < 12; frame += 1) {
-    const shot = await screenshot(display.display, `shell-startup-frame-${frame}`);
+    const shot = await screenshot(desk.screen, `shell-startup-frame-${frame}`);
     seen.push(await pixel(shot, geometry.x + geometry.width / 2, geometry.y + geometry.height / 2));
   }
   assert.ok(seen.every((rgb) => !rgb.every((c) => c > 200)), JSON.stringify(seen));

@@ -1,28 +1,18 @@
 // Video media play through the engine's GStreamer back end: an MP4 picked in the composer decodes
 // and starts, muted and looping, in both of its copies (the thumbnail and the crop frame).
-import { after, before, test } from 'node:test';
+import { before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
-import { startDisplay, makeSandbox, startSession, PROGRAM, screenshot, waitFor } from './support/index.mjs';
+import { useDesktop, screenshot, waitFor } from './support/index.mjs';
 import { ROOT } from '../support/paths.mjs';
 
 // 2 s of H.264 at 176 x 320, 24 frames a second.
 const CLIP = join(ROOT, 'tests', 'e2e', 'fixtures', 'clip.mp4');
-let display;
-let sandbox;
+const desk = useDesktop();
 let app;
 
 before(async () => {
-  display = await startDisplay();
-  sandbox = await makeSandbox();
-  app = await startSession({ binary: PROGRAM, env: sandbox.env(display.display) });
-  await app.waitForPage('the composer', "document.getElementById('file') && document.readyState === 'complete'");
-});
-
-after(async () => {
-  await app?.close();
-  await sandbox?.remove();
-  await display?.stop();
+  app = await desk.openComposer();
 });
 
 // Both copies start by themselves and decode through GStreamer. The desktop integration then lets
@@ -40,7 +30,7 @@ test('a picked MP4 decodes and starts muted and looping in both copies; one play
   const first = await videos();
   await new Promise((resolve) => setTimeout(resolve, 2500));
   const later = await videos();
-  await screenshot(display.display, 'shell-video-playing');
+  await screenshot(desk.screen, 'shell-video-playing');
   for (const video of later) {
     assert.equal(video.error, null);
     assert.equal(video.muted, true);

@@ -1,32 +1,20 @@
 // The main window of the real program: title, maximized start, restored and minimum sizes, the
 // composer from the application's own origin, the page working in this engine, the command
 // bridge, and the window's own background where the page paints none.
-import { after, before, test } from 'node:test';
+import { before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  startDisplay, makeSandbox, startSession, PROGRAM, screenshot, pixel, findWindows,
-  windowGeometry, xdotool, waitFor, sleep,
+  useDesktop, COMPOSER, screenshot, pixel, findWindows, windowGeometry, xdotool, waitFor, sleep,
 } from './support/index.mjs';
 
-const COMPOSER = 'pelmora://localhost/pelmora-publish/index.html';
 const BACKGROUND = [0x1c, 0x1c, 0x1e];
-let display;
-let sandbox;
+const desk = useDesktop();
 let app;
 let windowId;
 
 before(async () => {
-  display = await startDisplay();
-  sandbox = await makeSandbox();
-  app = await startSession({ binary: PROGRAM, env: sandbox.env(display.display) });
-  await app.waitForPage('the composer', "document.getElementById('postBtn') && document.readyState === 'complete'");
-  windowId = await waitFor('the window', async () => (await findWindows(display.display, 'Pelmora Publish'))[0]);
-});
-
-after(async () => {
-  await app?.close();
-  await sandbox?.remove();
-  await display?.stop();
+  app = await desk.openComposer();
+  windowId = await waitFor('the window', async () => (await findWindows(desk.screen, 'Pelmora Publish'))[0]);
 });
 
 test('the window is titled with the product name and shows the composer of the own origin', async () => {
@@ -34,29 +22,29 @@ test('the window is titled with the product name and shows the composer of the o
   assert.equal(await app.url(), COMPOSER);
   assert.equal(await app.execute('return location.origin;'), 'pelmora://localhost');
   assert.equal(await app.execute('return window.isSecureContext;'), true);
-  assert.deepEqual(await findWindows(display.display, 'Pelmora Publish'), [windowId]);
+  assert.deepEqual(await findWindows(desk.screen, 'Pelmora Publish'), [windowId]);
 });
 
 test('it opens maximized, restores to 1440 x 900 and cannot shrink below 960 x 600', async () => {
-  await screenshot(display.display, 'shell-window-maximized');
-  const maximized = await windowGeometry(display.display, windowId);
-  assert.equal(maximized.width, display.width);
-  assert.ok(maximized.height > display.height - 60, `height ${maximized.height}`);
+  await screenshot(desk.screen, 'shell-window-maximized');
+  const maximized = await windowGeometry(desk.screen, windowId);
+  assert.equal(maximized.width, desk.display.width);
+  assert.ok(maximized.height > desk.display.height - 60, `height ${maximized.height}`);
 
   // A double click on the title bar is how a user restores a maximized window in openbox.
-  await xdotool(display.display, ['mousemove', String(display.width / 2), '5', 'click', '--repeat', '2', '--delay', '80', '1']);
-  await waitFor('the restored size', async () => (await windowGeometry(display.display, windowId)).width === 1440);
+  await xdotool(desk.screen, ['mousemove', String(desk.display.width / 2), '5', 'click', '--repeat', '2', '--delay', '80', '1']);
+  await waitFor('the restored size', async () => (await windowGeometry(desk.screen, windowId)).width === 1440);
   assert.deepEqual(await app.execute('return [innerWidth, innerHeight];'), [1440, 900]);
-  await screenshot(display.display, 'shell-window-restored');
+  await screenshot(desk.screen, 'shell-window-restored');
 
-  await xdotool(display.display, ['windowsize', windowId, '500', '300']);
+  await xdotool(desk.screen, ['windowsize', windowId, '500', '300']);
   await sleep(300);
-  const smallest = await windowGeometry(display.display, windowId);
+  const smallest = await windowGeometry(desk.screen, windowId);
   assert.deepEqual([smallest.width, smallest.height], [960, 600]);
   assert.deepEqual(await app.execute('return [innerWidth, innerHeight];'), [960, 600]);
 
-  await xdotool(display.display, ['windowsize', windowId, '1440', '900']);
-  await waitFor('the size back', async () => (await windowGeometry(display.display, windowId)).width === 1440);
+  await xdotool(desk.screen, ['windowsize', windowId, '1440', '900']);
+  await waitFor('the size back', async () => (await windowGeometry(desk.screen, windowId)).width === 1440);
 });
 
 test('chips, segments and the preview dialog answer real clicks', async () => {
@@ -72,25 +60,18 @@ test('chips, segments and the preview dialog answer real clicks', async () => {
   await app.click('#previewBtn');
   assert.equal(await app.execute("return document.getElementById('modal').hidden;"), false);
   assert.equal(await app.execute("return document.getElementById('mLabel').textContent;"), 'VORSCHAU');
-  await screenshot(display.display, 'shell-window-preview');
+  await screenshot(desk.screen, 'shell-window-preview');
   await app.click('#mBtns button');
   assert.equal(await app.execute("return document.getElementById('modal').hidden;"), true);
 });
 
 test('invoke reaches the command bridge; an unknown command rejects with a plain string', async () => {
-  const outcome = await app.executeAsync(`
-    try {
-      await window.__pelmoraBridge.invoke('no_such_command', { a: 1 });
-      return 'resolved';
-    } catch (e) {
-      return { type: typeof e, value: e };
-    }`);
-  assert.deepEqual(outcome, { ok: { type: 'string', value: 'Command no_such_command not found' } });
+  assert.deepEqual(await app.invoke('no_such_command', { a: 1 }), { error: 'Command no_such_command not found' });
 });
 
 test('the page paints its own background; where it paints none the window shows #1C1C1E', async () => {
-  const geometry = await windowGeometry(display.display, windowId);
-  const probe = async (name, x, y) => pixel(await screenshot(display.display, name), x, y);
+  const geometry = await windowGeometry(desk.screen, windowId);
+  const probe = async (name, x, y) => pixel(await screenshot(desk.screen, name), x, y);
   const corner = [geometry.x + 5, geometry.y + geometry.height - 5];
   // Painting under Xvfb is software rendering: poll the screen rather than guess a delay.
   await waitFor('the page\'s own background', async () => {

@@ -73,14 +73,21 @@ export async function startSession({ binary, env, args = [] }) {
     url: () => call('GET', '/url'),
     // Runs `script` (a function body) in the page with `args`; returns its value.
     execute: (script, args = []) => call('POST', '/execute/sync', { script, args }),
-    // Like execute, but the script may return a promise, whose value is awaited.
-    executeAsync: (script, args = []) =>
-      call('POST', '/execute/async', {
+    // Like execute, but the script may return a promise: resolves to { ok: value } or, when
+    // the promise rejects, { error: reason }. (The driver takes an "error" member of the page's
+    // answer for its own failure, so the page answers under other names.)
+    executeAsync: async (script, args = []) => {
+      const outcome = await call('POST', '/execute/async', {
         script: `const done = arguments[arguments.length - 1];
                  Promise.resolve((async () => { ${script} })(...Array.from(arguments).slice(0, -1)))
-                   .then((v) => done({ ok: v }), (e) => done({ error: e }));`,
+                   .then((v) => done({ resolved: v }), (e) => done({ rejected: e }));`,
         args,
-      }),
+      });
+      return 'rejected' in outcome ? { error: outcome.rejected } : { ok: outcome.resolved };
+    },
+    // Calls the command bridge from the page, as the page's own scripts do.
+    invoke: (command, args = {}) =>
+      session.executeAsync('return window.__pelmoraBridge.invoke(arguments[0], arguments[1]);', [command, args]),
     find: async (css) => {
       const found = await call('POST', '/element', { using: 'css selector', value: css });
       return found[ELEMENT] ?? found.ELEMENT ?? Object.values(found)[0];
