@@ -17,15 +17,20 @@ before(async () => {
 
 // Both copies start by themselves and decode through GStreamer. The desktop integration then lets
 // only one medium of the document play at a time: each copy's play event pauses the other, so
-// afterwards at most one copy plays (both end paused when they started together).
+// afterwards at most one copy plays (both end paused when they started together). A copy paused
+// by the other's start may not have moved past its first frame, so only its start is required.
 test('a picked MP4 decodes and starts muted and looping in both copies; one plays at a time', async () => {
+  await app.execute(`window.__started = [];
+    document.addEventListener('play', (e) => window.__started.push(e.target), true);`);
   await app.type('#file', CLIP);
   const videos = () => app.execute(`return [...document.querySelectorAll('video')].map((v) => ({
     muted: v.muted, loop: v.loop, autoplay: v.autoplay, paused: v.paused, time: v.currentTime,
-    width: v.videoWidth, error: v.error && v.error.code }));`);
-  await waitFor('two videos decoding', async () => {
+    width: v.videoWidth, frames: v.readyState >= 2, started: window.__started.includes(v),
+    error: v.error && v.error.code }));`);
+  await waitFor('two videos started and decoding', async () => {
     const list = await videos();
-    return list.length === 2 && list.every((v) => v.width === 176 && v.time > 0);
+    return list.length === 2 && list.every((v) => v.width === 176 && v.frames && v.started) &&
+      list.some((v) => v.time > 0);
   }, 30000);
   const first = await videos();
   await new Promise((resolve) => setTimeout(resolve, 2500));
