@@ -16,6 +16,20 @@ function(pelmora_config_get var)
   set(${var} "${value}" PARENT_SCOPE)
 endfunction()
 
+# pelmora_config_array(VAR key...) : the elements of an array as a list.
+function(pelmora_config_array var)
+  string(JSON count LENGTH "${_pelmora_config}" ${ARGN})
+  set(elements "")
+  if(count GREATER 0)
+    math(EXPR last "${count} - 1")
+    foreach(i RANGE ${last})
+      string(JSON element GET "${_pelmora_config}" ${ARGN} ${i})
+      list(APPEND elements "${element}")
+    endforeach()
+  endif()
+  set(${var} "${elements}" PARENT_SCOPE)
+endfunction()
+
 # pelmora_cxx_literal(VAR text) : the text as the inside of a C++ string literal.
 function(pelmora_cxx_literal var text)
   string(REPLACE "\\" "\\\\" text "${text}")
@@ -46,15 +60,7 @@ cmake_path(ABSOLUTE_PATH PELMORA_APP_FRONTEND_DIST BASE_DIRECTORY ${PELMORA_NATI
            NORMALIZE OUTPUT_VARIABLE PELMORA_APP_FRONTEND_DIR)
 string(REGEX REPLACE "/$" "" PELMORA_APP_FRONTEND_DIR "${PELMORA_APP_FRONTEND_DIR}")
 
-string(JSON _icon_count LENGTH "${_pelmora_config}" build bundle_icons)
-set(PELMORA_APP_BUNDLE_ICONS "")
-if(_icon_count GREATER 0)
-  math(EXPR _last "${_icon_count} - 1")
-  foreach(i RANGE ${_last})
-    string(JSON _icon GET "${_pelmora_config}" build bundle_icons ${i})
-    list(APPEND PELMORA_APP_BUNDLE_ICONS "${_icon}")
-  endforeach()
-endif()
+pelmora_config_array(PELMORA_APP_BUNDLE_ICONS build bundle_icons)
 list(GET PELMORA_APP_BUNDLE_ICONS 0 PELMORA_APP_ICON_ICO)
 cmake_path(ABSOLUTE_PATH PELMORA_APP_ICON_ICO BASE_DIRECTORY ${PELMORA_NATIVE_DIR} NORMALIZE)
 
