@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/gtk/gobject_ptr.hpp"
+
 namespace pelmora::platform::gtk {
 namespace {
 
@@ -18,16 +20,13 @@ void report(WindowRecord& record, FileDropEvent event) {
 
 std::vector<std::string> file_paths(GtkSelectionData* data) {
   std::vector<std::string> paths;
-  gchar** uris = gtk_selection_data_get_uris(data);
-  if (uris == nullptr)
+  const GStrvPtr uris(gtk_selection_data_get_uris(data));
+  if (!uris)
     return paths;
-  for (gchar** uri = uris; *uri != nullptr; ++uri) {
-    if (gchar* path = g_filename_from_uri(*uri, nullptr, nullptr)) {
-      paths.emplace_back(path);
-      g_free(path);
-    }
+  for (gchar** uri = uris.get(); *uri != nullptr; ++uri) {
+    if (const GCharPtr path{g_filename_from_uri(*uri, nullptr, nullptr)})
+      paths.emplace_back(path.get());
   }
-  g_strfreev(uris);
   return paths;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/gtk/gobject_ptr.hpp"
 #include "platform/ico_directory.hpp"
 #include "platform/icon_group_data.hpp"
 #include "platform/icon_resource.hpp"
@@ -18,11 +19,8 @@ namespace {
 // conventional 32 of a window's big icon.
 constexpr int kLargeIconSize = 32;
 
-struct ObjectUnref {
-  void operator()(gpointer object) const { g_object_unref(object); }
-};
 template <class T>
-using Ref = std::unique_ptr<T, ObjectUnref>;
+using Ref = gtk::GObjectPtr<T>;
 
 void append_le(std::string& out, std::uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) {

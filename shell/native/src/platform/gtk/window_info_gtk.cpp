@@ -3,6 +3,8 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/gtk/gobject_ptr.hpp"
+
 namespace pelmora::platform::gtk {
 namespace {
 
@@ -121,7 +123,7 @@ class GtkWindowInfo final : public WindowInfo {
     gchar* raw_name = nullptr;
     g_object_get(settings, "gtk-application-prefer-dark-theme", &prefer_dark, "gtk-theme-name",
                  &raw_name, nullptr);
-    const std::unique_ptr<gchar, decltype(&g_free)> name(raw_name, &g_free);
+    const GCharPtr name(raw_name);
     // Dark variants of GTK themes are named "…-dark" (e.g. "Adwaita-dark").
     const std::string theme_name = name ? name.get() : "";
     const bool dark = prefer_dark || theme_name.ends_with("-dark") || theme_name.ends_with("-Dark");
