@@ -14,25 +14,24 @@ constexpr const char* AUTOMATION_BROWSER_NAME = "pelmora-publish";
 
 // The program has exactly one view; a session drives that one.
 WebKitWebView* existing_view(WebKitAutomationSession*, gpointer context) {
-  GList* toplevels = gtk_window_list_toplevels();
+  const Owned<GList, g_list_free> toplevels(gtk_window_list_toplevels());
   WebKitWebView* found = nullptr;
-  for (GList* item = toplevels; item != nullptr && found == nullptr; item = item->next) {
+  for (GList* item = toplevels.get(); item != nullptr && found == nullptr; item = item->next) {
     GtkWidget* child = gtk_bin_get_child(GTK_BIN(item->data));
     if (child != nullptr && WEBKIT_IS_WEB_VIEW(child) &&
         webkit_web_view_get_context(WEBKIT_WEB_VIEW(child)) == context) {
       found = WEBKIT_WEB_VIEW(child);
     }
   }
-  g_list_free(toplevels);
   return found;
 }
 
 void on_automation_started(WebKitWebContext* context, WebKitAutomationSession* session, gpointer) {
-  WebKitApplicationInfo* info = webkit_application_info_new();
-  webkit_application_info_set_name(info, AUTOMATION_BROWSER_NAME);
-  webkit_application_info_set_version(info, 1, 0, 0);
-  webkit_automation_session_set_application_info(session, info);
-  webkit_application_info_unref(info);
+  const Owned<WebKitApplicationInfo, webkit_application_info_unref> info(
+      webkit_application_info_new());
+  webkit_application_info_set_name(info.get(), AUTOMATION_BROWSER_NAME);
+  webkit_application_info_set_version(info.get(), 1, 0, 0);
+  webkit_automation_session_set_application_info(session, info.get());
   g_signal_connect(session, "create-web-view", G_CALLBACK(existing_view), context);
 }
 

@@ -14,12 +14,7 @@
 namespace pelmora::platform::gtk {
 namespace {
 
-struct ReplyUnref {
-  void operator()(WebKitScriptMessageReply* reply) const {
-    webkit_script_message_reply_unref(reply);
-  }
-};
-using ReplyPtr = std::unique_ptr<WebKitScriptMessageReply, ReplyUnref>;
+using ReplyPtr = Owned<WebKitScriptMessageReply, webkit_script_message_reply_unref>;
 
 struct JscContextHold {
   GObjectPtr<JSCContext> context;

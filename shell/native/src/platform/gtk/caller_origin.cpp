@@ -4,12 +4,10 @@
 
 #include <memory>
 
+#include "platform/gtk/gobject_ptr.hpp"
+
 namespace pelmora::platform::gtk {
 namespace {
-
-struct UriUnref {
-  void operator()(GUri* uri) const { g_uri_unref(uri); }
-};
 
 int default_port(std::string_view scheme) {
   if (scheme == "http" || scheme == "ws")
@@ -23,8 +21,7 @@ int default_port(std::string_view scheme) {
 
 std::string origin_of(std::string_view uri) {
   const std::string text(uri);
-  const std::unique_ptr<GUri, UriUnref> parsed(
-      g_uri_parse(text.c_str(), G_URI_FLAGS_NONE, nullptr));
+  const Owned<GUri, g_uri_unref> parsed(g_uri_parse(text.c_str(), G_URI_FLAGS_NONE, nullptr));
   if (!parsed)
     return "null";
   const char* scheme = g_uri_get_scheme(parsed.get());

@@ -13,10 +13,6 @@
 namespace pelmora::platform::gtk {
 namespace {
 
-struct SoupHeadersDeleter {
-  void operator()(SoupMessageHeaders* headers) const { soup_message_headers_unref(headers); }
-};
-
 bool equals_ignoring_case(std::string_view a, std::string_view b) {
   return a.size() == b.size() && g_ascii_strncasecmp(a.data(), b.data(), a.size()) == 0;
 }
@@ -43,7 +39,7 @@ void answer(WebKitURISchemeRequest* request, gpointer user_data) {
   webkit_uri_scheme_response_set_status(response.get(), reply.status, nullptr);
 
   // Setting the headers replaces all of them, Content-Type included, so it goes in twice.
-  const std::unique_ptr<SoupMessageHeaders, SoupHeadersDeleter> headers(
+  const Owned<SoupMessageHeaders, soup_message_headers_unref> headers(
       soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE));
   for (const auto& [name, value] : reply.headers) {
     soup_message_headers_append(headers.get(), name.c_str(), value.c_str());

@@ -57,10 +57,9 @@ gtk::GObjectPtr<WebKitUserContentManager> make_content_manager(const AppHandle& 
     if (source.empty())
       return;
     const std::string text(source);
-    WebKitUserScript* script = webkit_user_script_new(
-        text.c_str(), frames, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(manager.get(), script);
-    webkit_user_script_unref(script);
+    const gtk::Owned<WebKitUserScript, webkit_user_script_unref> script(webkit_user_script_new(
+        text.c_str(), frames, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+    webkit_user_content_manager_add_script(manager.get(), script.get());
   };
   // The bridge first: the other scripts may call invoke as soon as they run.
   add(BRIDGE_SCRIPT, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME);
