@@ -3,20 +3,13 @@
 #include <brotli/decode.h>
 
 #include <algorithm>
-#include <memory>
+
+#include "platform/owned.hpp"
 
 namespace pelmora {
 
-namespace {
-
-struct DecoderDeleter {
-  void operator()(BrotliDecoderState* state) const { BrotliDecoderDestroyInstance(state); }
-};
-
-}  // namespace
-
 std::optional<std::vector<std::uint8_t>> brotli_decompress(std::string_view compressed) {
-  const std::unique_ptr<BrotliDecoderState, DecoderDeleter> decoder(
+  const platform::Owned<BrotliDecoderState, BrotliDecoderDestroyInstance> decoder(
       BrotliDecoderCreateInstance(nullptr, nullptr, nullptr));
   if (!decoder) {
     return std::nullopt;

@@ -7,25 +7,15 @@
 #include "platform/fatal.hpp"
 
 namespace pelmora {
-namespace {
-
-struct BioFree {
-  void operator()(BIO* b) const { BIO_free(b); }
-};
-struct X509Free {
-  void operator()(X509* c) const { X509_free(c); }
-};
-
-}  // namespace
 
 std::expected<CaStore, std::string> CaStore::from_pem(std::string_view pem) {
-  std::unique_ptr<BIO, BioFree> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())));
+  platform::Owned<BIO, BIO_free> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())));
   CaStore result;
   result.store_.reset(X509_STORE_new());
   if (!bio || !result.store_)
     return std::unexpected(std::string("out of memory"));
   while (true) {
-    std::unique_ptr<X509, X509Free> cert(PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr));
+    platform::Owned<X509, X509_free> cert(PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr));
     if (!cert)
       break;
     if (X509_STORE_add_cert(result.store_.get(), cert.get()) == 1)

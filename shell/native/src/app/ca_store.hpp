@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/owned.hpp"
+
 namespace pelmora {
 
 class CaStore {
@@ -18,10 +20,7 @@ class CaStore {
   [[nodiscard]] std::size_t size() const { return count_; }
 
  private:
-  struct Free {
-    void operator()(X509_STORE* s) const { X509_STORE_free(s); }
-  };
-  std::unique_ptr<X509_STORE, Free> store_;
+  platform::Owned<X509_STORE, X509_STORE_free> store_;
   std::size_t count_ = 0;
 };
 

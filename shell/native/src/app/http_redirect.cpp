@@ -2,7 +2,7 @@
 
 #include <curl/curl.h>
 
-#include <memory>
+#include "platform/owned.hpp"
 
 namespace pelmora {
 
@@ -29,17 +29,11 @@ std::optional<std::string> redirect_method(std::uint16_t status, std::string_vie
 
 std::expected<std::string, std::string> resolve_location(std::string_view base,
                                                          std::string_view location) {
-  struct UrlFree {
-    void operator()(CURLU* u) const { curl_url_cleanup(u); }
-  };
-  struct TextFree {
-    void operator()(char* p) const { curl_free(p); }
-  };
   const auto failed = [&] {
     return std::unexpected(std::string(base) +
                            ": Bad URL: Bad redirection: " + std::string(location));
   };
-  std::unique_ptr<CURLU, UrlFree> url(curl_url());
+  const platform::Owned<CURLU, curl_url_cleanup> url(curl_url());
   if (!url)
     return failed();
   const std::string base_text(base);
@@ -53,7 +47,7 @@ std::expected<std::string, std::string> resolve_location(std::string_view base,
   char* raw = nullptr;
   if (curl_url_get(url.get(), CURLUPART_URL, &raw, 0) != CURLUE_OK)
     return failed();
-  const std::unique_ptr<char, TextFree> resolved(raw);
+  const platform::Owned<char, curl_free> resolved(raw);
   return std::string(resolved.get());
 }
 

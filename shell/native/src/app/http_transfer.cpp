@@ -6,22 +6,15 @@
 
 #include <array>
 #include <cstring>
-#include <memory>
 #include <mutex>
 
 #include "app/http_errors.hpp"
 #include "app/http_gzip.hpp"
 #include "app/http_reply_headers.hpp"
+#include "platform/owned.hpp"
 
 namespace pelmora {
 namespace {
-
-struct EasyFree {
-  void operator()(CURL* h) const { curl_easy_cleanup(h); }
-};
-struct ListFree {
-  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
-};
 
 // What the callbacks gather while one transfer runs.
 struct Collector {
@@ -143,7 +136,7 @@ void set(CURL* h, CURLoption option, T value) {
 std::expected<TransferReply, std::string> perform_transfer(const TransferRequest& request,
                                                            const ExchangeOptions& options) {
   global_init_once();
-  std::unique_ptr<CURL, EasyFree> easy(curl_easy_init());
+  platform::Owned<CURL, curl_easy_cleanup> easy(curl_easy_init());
   if (!easy)
     return std::unexpected(std::string("Network Error: could not create an HTTP client"));
   CURL* h = easy.get();
@@ -172,7 +165,7 @@ std::expected<TransferReply, std::string> perform_transfer(const TransferRequest
   set(h, CURLOPT_WRITEFUNCTION, &on_body);
   set(h, CURLOPT_WRITEDATA, &collector);
 
-  std::unique_ptr<curl_slist, ListFree> header_list;
+  platform::Owned<curl_slist, curl_slist_free_all> header_list;
   if (request.header_lines != nullptr) {
     for (const std::string& line : *request.header_lines) {
       curl_slist* grown = curl_slist_append(header_list.get(), line.c_str());
@@ -183,7 +176,7 @@ std::expected<TransferReply, std::string> perform_transfer(const TransferRequest
     }
   }
   set(h, CURLOPT_HTTPHEADER, header_list.get());
-  std::unique_ptr<curl_slist, ListFree> connect_to;
+  platform::Owned<curl_slist, curl_slist_free_all> connect_to;
   for (const std::string& entry : options.connect_to) {
     curl_slist* grown = curl_slist_append(connect_to.get(), entry.c_str());
     if (grown == nullptr)

@@ -1,23 +1,10 @@
 #pragma once
-// Owning handles for GLib/GObject values and the engine's boxed types, so that every reference
-// is dropped exactly once.
+// Owning handles for GLib/GObject values; the engine's boxed types use Owned with their unref.
 #include <glib-object.h>
 
-#include <memory>
+#include "platform/owned.hpp"
 
 namespace pelmora::platform::gtk {
-
-// Releases a value with `Free`, the function its library gives for it.
-template <auto Free>
-struct FreeWith {
-  template <typename T>
-  void operator()(T* value) const {
-    Free(value);
-  }
-};
-// Owns one `T`, released with `Free`.
-template <typename T, auto Free>
-using Owned = std::unique_ptr<T, FreeWith<Free>>;
 
 // Holds one strong reference (adopts the reference it is given).
 template <typename T>

@@ -57,7 +57,7 @@ gtk::GObjectPtr<WebKitUserContentManager> make_content_manager(const AppHandle& 
     if (source.empty())
       return;
     const std::string text(source);
-    const gtk::Owned<WebKitUserScript, webkit_user_script_unref> script(webkit_user_script_new(
+    const Owned<WebKitUserScript, webkit_user_script_unref> script(webkit_user_script_new(
         text.c_str(), frames, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
     webkit_user_content_manager_add_script(manager.get(), script.get());
   };
