@@ -49,14 +49,8 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/app_config.hpp.in
 
 # --- the icon group as this platform's icon resource ----------------------------------------
 set(_icon_data ${PELMORA_GENERATED_DIR}/icon_group_data.cpp)
-add_custom_command(
-  OUTPUT ${_icon_data}
-  COMMAND pelmora_embed_blob ${PELMORA_APP_ICON_ICO} ${_icon_data} platform/icon_group_data.hpp
-          platform::program_icon_group
-  DEPENDS pelmora_embed_blob ${PELMORA_APP_ICON_ICO}
-  COMMENT "Compiling in the icon group"
-  VERBATIM)
-set_source_files_properties(${_icon_data} PROPERTIES COMPILE_OPTIONS -Wno-overlength-strings)
+pelmora_compile_in(${PELMORA_APP_ICON_ICO} ${_icon_data} platform/icon_group_data.hpp
+                   platform::program_icon_group "Compiling in the icon group")
 
 # Decoding and scaling through gdk-pixbuf, which needs no display.
 add_library(pelmora_icon_resource STATIC

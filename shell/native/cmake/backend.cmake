@@ -4,12 +4,15 @@ set(_backend_src ${PELMORA_NATIVE_DIR}/src)
 # Debian's bundle of public root certificates, compiled in at build time.
 set(PELMORA_CA_BUNDLE /etc/ssl/certs/ca-certificates.crt
     CACHE FILEPATH "PEM bundle of the root certificates the program trusts")
-add_executable(pelmora_ca_bundle_embed ${PELMORA_NATIVE_DIR}/tools/ca_bundle_embed.cpp)
+# A bundle without certificates would give a program that trusts nothing: refuse it here.
+file(STRINGS ${PELMORA_CA_BUNDLE} _ca_begin REGEX "^-----BEGIN CERTIFICATE-----" LIMIT_COUNT 1)
+if(NOT _ca_begin)
+  message(FATAL_ERROR "no certificates in ${PELMORA_CA_BUNDLE}")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PELMORA_CA_BUNDLE})
 set(_ca_bundle_cpp ${PELMORA_GENERATED_DIR}/ca_bundle.cpp)
-add_custom_command(OUTPUT ${_ca_bundle_cpp}
-                   COMMAND pelmora_ca_bundle_embed ${PELMORA_CA_BUNDLE} ${_ca_bundle_cpp}
-                   DEPENDS pelmora_ca_bundle_embed ${PELMORA_CA_BUNDLE}
-                   COMMENT "Compiling in the root certificates")
+pelmora_compile_in(${PELMORA_CA_BUNDLE} ${_ca_bundle_cpp} app/ca_store.hpp compiled_in_ca_bundle
+                   "Compiling in the root certificates")
 
 add_library(pelmora_backend STATIC
   ${_backend_src}/platform/runtime.cpp

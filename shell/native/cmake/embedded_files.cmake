@@ -16,6 +16,19 @@ target_link_libraries(pelmora_embed_files PRIVATE pelmora_perfect_hash pelmora_b
 add_executable(pelmora_embed_blob ${PELMORA_NATIVE_DIR}/tools/embed_blob.cpp
                                   ${PELMORA_NATIVE_DIR}/tools/embed_literal.cpp)
 
+# pelmora_compile_in(INPUT OUTPUT HEADER FUNCTION COMMENT) : OUTPUT defines
+# `std::string_view pelmora::FUNCTION()`, declared in HEADER, returning the bytes of INPUT.
+function(pelmora_compile_in input output header function comment)
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND pelmora_embed_blob ${input} ${output} ${header} ${function}
+    DEPENDS pelmora_embed_blob ${input}
+    COMMENT "${comment}"
+    VERBATIM)
+  # The bytes are one long string literal.
+  set_source_files_properties(${output} PROPERTIES COMPILE_OPTIONS -Wno-overlength-strings)
+endfunction()
+
 # Every file below the folder; CONFIGURE_DEPENDS re-globs on each build, so a file added there
 # is embedded by the next build without touching this file.
 file(GLOB_RECURSE PELMORA_EMBEDDED_SOURCES CONFIGURE_DEPENDS LIST_DIRECTORIES false
