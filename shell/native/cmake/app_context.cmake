@@ -101,5 +101,5 @@ if(PELMORA_BUILD_TESTS)
     PELMORA_TEST_DESKTOP_FILE="${_desktop}"
     PELMORA_TEST_METAINFO_FILE="${_metainfo}")
   target_link_libraries(pelmora_context_tests PRIVATE pelmora_context GTest::gtest_main)
-  gtest_discover_tests(pelmora_context_tests)
+  pelmora_add_gtest(pelmora_context_tests)
 endif()

@@ -77,7 +77,7 @@ if(PELMORA_BUILD_TESTS)
     PELMORA_TEST_DIST_DIR="${PELMORA_APP_FRONTEND_DIR}")
   target_link_libraries(pelmora_embedded_tests PRIVATE pelmora_embedded pelmora_brotli_encode
                                                        nlohmann_json::nlohmann_json GTest::gtest_main)
-  gtest_discover_tests(pelmora_embedded_tests)
+  pelmora_add_gtest(pelmora_embedded_tests)
 endif()
 
 # Per-file cost of answering a request; built with the program, run by hand.

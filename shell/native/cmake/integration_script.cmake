@@ -69,5 +69,5 @@ if(PELMORA_BUILD_TESTS)
   target_compile_definitions(pelmora_page_scripts_tests
                              PRIVATE PELMORA_PAGE_SCRIPTS_SOURCE_DIR="${PELMORA_NATIVE_DIR}")
   target_link_libraries(pelmora_page_scripts_tests PRIVATE pelmora_page_scripts GTest::gtest_main)
-  gtest_discover_tests(pelmora_page_scripts_tests)
+  pelmora_add_gtest(pelmora_page_scripts_tests)
 endif()

@@ -9,7 +9,7 @@ target_link_libraries(pelmora_shell_tests PRIVATE pelmora_shell GTest::gtest_mai
 target_compile_definitions(pelmora_shell_tests PRIVATE
     PELMORA_SEAMS_BINARY="$<TARGET_FILE:pelmora-publish-seams>")
 add_dependencies(pelmora_shell_tests pelmora-publish-seams)
-gtest_discover_tests(pelmora_shell_tests DISCOVERY_TIMEOUT 30)
+pelmora_add_gtest(pelmora_shell_tests DISCOVERY_TIMEOUT 30)
 
 # A drag source for the end-to-end test of drops from outside the program.
 add_executable(pelmora_drag_source ${PELMORA_NATIVE_DIR}/tests/shell/drag_source.cpp)

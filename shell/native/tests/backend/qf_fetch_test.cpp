@@ -192,28 +192,33 @@ TEST_F(QfFetchCommand, RefusedCallsLeaveTheNetworkAlone) {
 
 TEST(QfFetchJoinError, CancelledExchangeRejectsWithTheTaskNumber) {
   // A run time with one pool thread, held busy, is taken down with the call's exchange queued.
+  // The busy job outlives its run time on its own thread, so it owns everything it touches, and
+  // the test waits for it to finish: nothing of this test may run on into the next one.
   std::optional<platform::Runtime> rt(
       std::in_place, platform::RuntimeOptions{.worker_threads = 1, .max_blocking_threads = 1});
-  std::promise<void> release;
-  std::shared_future<void> released = release.get_future().share();
-  std::promise<void> busy;
+  auto busy = std::make_shared<std::promise<void>>();
+  std::future<void> started = busy->get_future();
+  auto release = std::make_shared<std::promise<void>>();
+  auto finished = std::make_shared<std::promise<void>>();
+  std::future<void> done = finished->get_future();
   rt->spawn_blocking(
-      [&] {
-        busy.set_value();
+      [busy, released = release->get_future().share()] {
+        busy->set_value();
         released.wait();
         return 0;
       },
-      [](std::expected<int, platform::JoinError>) {});
-  busy.get_future().wait();
+      [finished](std::expected<int, platform::JoinError>) { finished->set_value(); });
+  started.wait();
   QfFetchSettings settings{"http://127.0.0.1:1/", {}};
   PendingCall call =
       make_call("qf_fetch", json{{"url", "http://127.0.0.1:1/x"}, {"method", "GET"}});
   const auto before = platform::Runtime::next_task_id();
   qf_fetch(std::move(call.invocation), *rt, settings);  // queues the exchange behind the busy job
   rt.reset();
-  release.set_value();
+  release->set_value();
   EXPECT_EQ(wait(call.answer),
             InvokeAnswer(std::unexpected("task " + std::to_string(before + 1) + " was cancelled")));
+  EXPECT_EQ(done.wait_for(30s), std::future_status::ready);
 }
 
 }  // namespace
