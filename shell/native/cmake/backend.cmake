@@ -24,11 +24,19 @@ add_library(pelmora_backend STATIC
   ${_backend_src}/app/command_dispatch.cpp
   ${_backend_src}/app/fetch_json.cpp
   ${_backend_src}/app/fetch_request.cpp
+  ${_backend_src}/app/byte_buffer.cpp
+  ${_backend_src}/app/http_address.cpp
+  ${_backend_src}/app/http_body_sink.cpp
+  ${_backend_src}/app/http_chunked.cpp
+  ${_backend_src}/app/http_connection.cpp
   ${_backend_src}/app/http_errors.cpp
   ${_backend_src}/app/http_gzip.cpp
   ${_backend_src}/app/http_header_lines.cpp
   ${_backend_src}/app/http_redirect.cpp
+  ${_backend_src}/app/http_reply_body.cpp
+  ${_backend_src}/app/http_reply_head.cpp
   ${_backend_src}/app/http_reply_headers.cpp
+  ${_backend_src}/app/http_reply_reader.cpp
   ${_backend_src}/app/http_transfer.cpp
   ${_backend_src}/app/qf_fetch.cpp
   ${_ca_bundle_cpp})
@@ -44,6 +52,7 @@ if(PELMORA_BUILD_TESTS)
   add_executable(pelmora_backend_tests
     ${_backend_tests}/loopback_server.cpp
     ${_backend_tests}/test_ca.cpp
+    ${_backend_tests}/gzip_text.cpp
     ${_backend_tests}/invoke_args_test.cpp
     ${_backend_tests}/fetch_json_test.cpp
     ${_backend_tests}/runtime_test.cpp
@@ -51,11 +60,13 @@ if(PELMORA_BUILD_TESTS)
     ${_backend_tests}/exchange_request_test.cpp
     ${_backend_tests}/exchange_reply_test.cpp
     ${_backend_tests}/exchange_tls_test.cpp
+    ${_backend_tests}/exchange_wire_test.cpp
+    ${_backend_tests}/reply_decoding_test.cpp
     ${_backend_tests}/in_flight_test.cpp)
   target_link_libraries(pelmora_backend_tests PRIVATE pelmora_backend PkgConfig::CURL
                         PkgConfig::ZLIB PkgConfig::GIO GTest::gtest_main)
   target_include_directories(pelmora_backend_tests PRIVATE ${_backend_tests})
-  gtest_discover_tests(pelmora_backend_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  pelmora_add_gtest(pelmora_backend_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 
   include(backend_fuzz)
 endif()

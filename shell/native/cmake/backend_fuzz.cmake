@@ -1,11 +1,13 @@
-# A libFuzzer target over qf_fetch's argument reading and header-line checks, built with clang
+# A libFuzzer target over qf_fetch's argument reading, header-line checks and reply parsing, built with clang
 # beside the main build and run for a bounded time as a test. Needs a clang whose C++23 mode
 # can use the standard library's std::expected; without one the target is skipped.
 set(_fuzz_sources
   ${PELMORA_NATIVE_DIR}/fuzz/fuzz_fetch_arguments.cpp
   ${PELMORA_NATIVE_DIR}/src/platform/invoke_args.cpp
   ${PELMORA_NATIVE_DIR}/src/app/fetch_request.cpp
+  ${PELMORA_NATIVE_DIR}/src/app/http_chunked.cpp
   ${PELMORA_NATIVE_DIR}/src/app/http_header_lines.cpp
+  ${PELMORA_NATIVE_DIR}/src/app/http_reply_head.cpp
   ${PELMORA_NATIVE_DIR}/src/app/http_reply_headers.cpp)
 # clang releases before 19 announce an older concepts level, which hides libstdc++'s
 # std::expected although they compile it fine.

@@ -1,6 +1,7 @@
 // Fuzz target: qf_fetch's argument reading and the header-line checks, fed with arbitrary JSON
-// (and, with a leading 0x00 byte, a raw-bytes call). Also runs reply header collection over the
-// input read as header lines. Any crash, sanitizer report or broken invariant is a finding.
+// (and, with a leading 0x00 byte, a raw-bytes call). Also reads the input as a reply from a
+// server: its head line by line, its framing, a chunked body and the header collection. Any
+// crash, sanitizer report or broken invariant is a finding.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,7 +10,9 @@
 
 #include "app/backend_allow.hpp"
 #include "app/fetch_request.hpp"
+#include "app/http_chunked.hpp"
 #include "app/http_header_lines.hpp"
+#include "app/http_reply_head.hpp"
 #include "app/http_reply_headers.hpp"
 #include "platform/invoke_args.hpp"
 
@@ -36,7 +39,8 @@ void check_arguments(const pelmora::platform::InvokePayload& payload) {
   for (const auto& [name, value] : *lines) {
     require(pelmora::is_header_name(name) && pelmora::is_header_value(value));
     require(!pelmora::ascii_iequals(name, "host") &&
-            !pelmora::ascii_iequals(name, "content-length"));
+            !pelmora::ascii_iequals(name, "content-length") &&
+            !pelmora::ascii_iequals(name, "transfer-encoding"));
   }
   const auto client = pelmora::client_header_lines(*lines);
   require(client.size() >= lines->size());
@@ -71,11 +75,42 @@ void check_reply_headers(std::string_view text) {
   }
 }
 
+// The input as a reply: head lines until the head is complete, then a chunked body.
+void check_reply(std::string_view text) {
+  pelmora::ReplyHeadParser parser;
+  while (!parser.complete()) {
+    const auto end = text.find('\n');
+    if (end == std::string_view::npos)
+      return;
+    if (!parser.take_line(text.substr(0, end)))
+      return;
+    text.remove_prefix(end + 1);
+  }
+  require(parser.headers().size() <= pelmora::kMaxReplyHeaderLines);
+  for (const bool head : {false, true}) {
+    auto framing = pelmora::reply_framing(parser.status(), head, parser.headers());
+    require(framing || !framing.error().message.empty());
+  }
+  pelmora::ChunkedDecoder decoder;
+  while (!text.empty() && !decoder.done()) {
+    auto step = decoder.next(text);
+    if (!step)
+      return;
+    // Progress on every step, and the data always lies within what was consumed.
+    require(step->consumed > 0 && step->consumed <= text.size());
+    require(step->data.empty() ||
+            (step->data.data() >= text.data() &&
+             step->data.data() + step->data.size() <= text.data() + step->consumed));
+    text.remove_prefix(step->consumed);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   check_reply_headers(text);
+  check_reply(text);
   if (size > 0 && data[0] == 0) {
     check_arguments(std::vector<std::uint8_t>(data + 1, data + size));
     return 0;

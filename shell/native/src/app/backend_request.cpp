@@ -12,7 +12,9 @@ std::expected<FetchResponse, std::string> perform_backend_request(std::string me
                                                                   std::optional<std::string> body,
                                                                   std::optional<HeaderMap> headers,
                                                                   const ExchangeOptions& options) {
-  // Every line is checked before anything goes over the network.
+  // The method and every line are checked before anything goes over the network.
+  if (auto method_ok = check_method(method); !method_ok)
+    return std::unexpected(std::move(method_ok.error()));
   auto forwarded = forwarded_header_lines(headers ? &*headers : nullptr);
   if (!forwarded)
     return std::unexpected(std::move(forwarded.error()));
@@ -55,8 +57,8 @@ std::expected<FetchResponse, std::string> perform_backend_request(std::string me
   std::size_t spare = 64;
   for (const auto& [name, value] : response.headers)
     spare += 2 * (name.size() + value.size()) + 8;
-  response.body = base64_encode(reply.body, spare);
-  std::string().swap(reply.body);
+  response.body = base64_encode(reply.body.view(), spare);
+  reply.body = {};
   return response;
 }
 

@@ -3,29 +3,12 @@
 #include <cstring>
 
 namespace pelmora {
-namespace {
 
-std::string os_error_text(int error) {
-  return std::string(std::strerror(error)) + " (os error " + std::to_string(error) + ")";
-}
-
-std::string message_of(const TransferFailure& f) {
-  return f.detail.empty() ? std::string(curl_easy_strerror(f.code)) : std::string(f.detail);
-}
-
-}  // namespace
-
-std::string_view transport_error_kind(const TransferFailure& f, bool in_header_section) {
-  switch (f.code) {
+std::string_view connect_error_kind(CURLcode code) {
+  switch (code) {
     case CURLE_URL_MALFORMAT:
-      return "Bad URL";
     case CURLE_UNSUPPORTED_PROTOCOL:
-      // libcurl reports a reply without a usable status line as one of an unsupported
-      // version (or as HTTP/0.9).
-      return f.detail.find("HTTP/0.9") != std::string_view::npos ||
-                     f.detail.find("HTTP version") != std::string_view::npos
-                 ? "Bad Status"
-                 : "Bad URL";
+      return "Bad URL";
     case CURLE_COULDNT_RESOLVE_HOST:
       return "Dns Failed";
     case CURLE_COULDNT_CONNECT:
@@ -43,28 +26,30 @@ std::string_view transport_error_kind(const TransferFailure& f, bool in_header_s
     case CURLE_SSL_ENGINE_SETFAILED:
     case CURLE_SSL_ENGINE_INITFAILED:
       return "Connection Failed";
-    case CURLE_WEIRD_SERVER_REPLY:
-      return in_header_section ? "Bad Header" : "Bad Status";
     default:
       return "Network Error";
   }
 }
 
-std::string transport_error_text(const TransferFailure& f, bool in_header_section) {
-  std::string text(f.url);
-  text.append(": ").append(transport_error_kind(f, in_header_section));
-  text.append(": ").append(message_of(f));
+std::string connect_error_text(const ConnectFailure& f) {
+  std::string text = exchange_error_text(
+      f.url, connect_error_kind(f.code),
+      f.detail.empty() ? std::string_view(curl_easy_strerror(f.code)) : f.detail);
   if (f.os_error != 0)
     text.append(": ").append(os_error_text(f.os_error));
   return text;
 }
 
-std::string body_read_error_text(const TransferFailure& f) {
-  if (f.code == CURLE_PARTIAL_FILE)
-    return "response body closed before all bytes were read";
-  if (f.os_error != 0)
-    return os_error_text(f.os_error);
-  return message_of(f);
+std::string exchange_error_text(std::string_view url, std::string_view kind,
+                                std::string_view message) {
+  std::string text;
+  text.reserve(url.size() + kind.size() + message.size() + 4);
+  text.append(url).append(": ").append(kind).append(": ").append(message);
+  return text;
+}
+
+std::string os_error_text(int error) {
+  return std::string(std::strerror(error)) + " (os error " + std::to_string(error) + ")";
 }
 
 }  // namespace pelmora

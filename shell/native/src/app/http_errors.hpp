@@ -1,5 +1,6 @@
 #pragma once
-// Error texts of a failed transfer: "{address}: {kind}: {message}: {cause}".
+// Error texts of a failed exchange: "{address}: {kind}: {message}: {cause}", and the operating
+// system's words for an error number.
 #include <curl/curl.h>
 
 #include <string>
@@ -7,20 +8,24 @@
 
 namespace pelmora {
 
-struct TransferFailure {
+// A connection that could not be set up, as libcurl reported it.
+struct ConnectFailure {
   std::string_view url;
   CURLcode code;
   std::string_view detail;  // libcurl's error buffer; may be empty
   int os_error;             // errno behind the failure; 0 when none
 };
 
-// The kind of a failure met before the reply's header section was complete.
-std::string_view transport_error_kind(const TransferFailure& failure, bool in_header_section);
+std::string_view connect_error_kind(CURLcode code);
 
-// A failure before the reply's header section was complete, with the address in front.
-std::string transport_error_text(const TransferFailure& failure, bool in_header_section);
+// "{url}: {kind}: {message}[: {os error}]".
+std::string connect_error_text(const ConnectFailure& failure);
 
-// A failure while reading the body: the read error's own text.
-std::string body_read_error_text(const TransferFailure& failure);
+// "{url}: {kind}: {message}".
+std::string exchange_error_text(std::string_view url, std::string_view kind,
+                                std::string_view message);
+
+// "{strerror} (os error {n})".
+std::string os_error_text(int error);
 
 }  // namespace pelmora

@@ -1,10 +1,13 @@
 #include "app/http_gzip.hpp"
 
 #include <algorithm>
-#include <array>
+#include <limits>
 
 namespace pelmora {
 namespace {
+
+// Output handed to the decoder per call: large enough to keep calls few.
+constexpr std::size_t kOutputStep = 256 * 1024;
 
 std::string decoder_message(const z_stream& stream, int rc) {
   if (rc == Z_DATA_ERROR && stream.total_out == 0 && stream.msg != nullptr &&
@@ -27,44 +30,54 @@ GzipDecoder::~GzipDecoder() {
 }
 
 std::expected<GzipDecoder::Progress, std::string> GzipDecoder::feed(std::string_view input,
-                                                                    std::string& out,
+                                                                    ByteBuffer& out,
                                                                     std::size_t cap) {
   if (!started_)
     return std::unexpected(std::string("gzip decoder could not be set up"));
-  if (input.empty() || ended_)
-    return Progress::more;  // bytes after the stream are ignored
-  if (!saw_input_ && input.front() != '\x1f') {
-    return std::unexpected(std::string("invalid gzip header"));
+  while (!input.empty() && state_ != State::trailing) {
+    if (state_ != State::in_member) {
+      if (input.front() != '\x1f') {
+        if (state_ == State::first_member)
+          return std::unexpected(std::string("invalid gzip header"));
+        state_ = State::trailing;
+        break;
+      }
+      if (state_ == State::between_members)
+        inflateReset(&stream_);
+      state_ = State::in_member;
+    }
+    const std::size_t given = std::min<std::size_t>(input.size(), std::numeric_limits<uInt>::max());
+    stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
+    stream_.avail_in = static_cast<uInt>(given);
+    int rc = Z_OK;
+    do {
+      // Room for one byte past the cap: decoding into it tells that there was more.
+      const std::size_t limit = std::min(cap + 1 - out.size(), kOutputStep);
+      const std::span<char> room = out.spare(limit);
+      const std::size_t offered = std::min(room.size(), limit);
+      stream_.next_out = reinterpret_cast<Bytef*>(room.data());
+      stream_.avail_out = static_cast<uInt>(offered);
+      rc = inflate(&stream_, Z_NO_FLUSH);
+      out.commit(offered - stream_.avail_out);
+      if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR)
+        return std::unexpected(decoder_message(stream_, rc));
+      if (out.size() > cap) {
+        out.truncate(cap);
+        return Progress::full;
+      }
+    } while (rc == Z_OK && stream_.avail_out == 0);  // a full output buffer may leave more
+    const std::size_t used = given - stream_.avail_in;
+    input.remove_prefix(used);
+    if (rc == Z_STREAM_END)
+      state_ = State::between_members;
+    else if (used == 0)
+      break;  // no progress without more input
   }
-  saw_input_ = true;
-  std::array<unsigned char, 64 * 1024> buffer{};
-  stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
-  stream_.avail_in = static_cast<uInt>(input.size());
-  while (true) {
-    stream_.next_out = buffer.data();
-    stream_.avail_out = static_cast<uInt>(buffer.size());
-    const int rc = inflate(&stream_, Z_NO_FLUSH);
-    if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) {
-      return std::unexpected(decoder_message(stream_, rc));
-    }
-    const std::size_t produced = buffer.size() - stream_.avail_out;
-    const std::size_t room = cap - std::min(cap, out.size());
-    out.append(reinterpret_cast<const char*>(buffer.data()), std::min(produced, room));
-    if (produced > room)
-      return Progress::full;
-    if (rc == Z_STREAM_END) {
-      ended_ = true;
-      return Progress::more;
-    }
-    // Go on while input is left or the output buffer came back full (more may be pending).
-    if (rc == Z_BUF_ERROR || (stream_.avail_in == 0 && stream_.avail_out != 0)) {
-      return Progress::more;
-    }
-  }
+  return Progress::more;
 }
 
 std::expected<void, std::string> GzipDecoder::finish() const {
-  if (saw_input_ && !ended_)
+  if (state_ == State::in_member)
     return std::unexpected(std::string("unexpected end of gzip stream"));
   return {};
 }

@@ -1,11 +1,15 @@
 #pragma once
-// Streaming gzip decoding of a reply body into a capped buffer.
+// Streaming gzip decoding of a reply body into a capped buffer. A body may hold several gzip
+// members one after the other; each is decoded, as gzip readers do. Bytes after the last member
+// that do not start another one are ignored.
 #include <zlib.h>
 
 #include <cstddef>
 #include <expected>
 #include <string>
 #include <string_view>
+
+#include "app/byte_buffer.hpp"
 
 namespace pelmora {
 
@@ -19,16 +23,16 @@ class GzipDecoder {
   enum class Progress { more, full };
   // Decodes `input` and appends to `out`, which never grows beyond `cap`; `full` when the cap
   // was reached with output left over. Errors carry the decoder's message.
-  std::expected<Progress, std::string> feed(std::string_view input, std::string& out,
+  std::expected<Progress, std::string> feed(std::string_view input, ByteBuffer& out,
                                             std::size_t cap);
-  // After the last input: an error when the stream was cut short.
-  std::expected<void, std::string> finish() const;
+  // After the last input: an error when a member was cut short.
+  [[nodiscard]] std::expected<void, std::string> finish() const;
 
  private:
+  enum class State { first_member, in_member, between_members, trailing };
   z_stream stream_{};
   bool started_ = false;
-  bool ended_ = false;
-  bool saw_input_ = false;
+  State state_ = State::first_member;
 };
 
 }  // namespace pelmora

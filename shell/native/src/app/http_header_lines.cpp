@@ -42,8 +42,10 @@ std::expected<HeaderLines, std::string> forwarded_header_lines(const HeaderMap* 
     return lines;
   lines.reserve(headers->size());
   for (const auto& [name, value] : *headers) {
-    if (ascii_iequals(name, "host") || ascii_iequals(name, "content-length"))
+    if (ascii_iequals(name, "host") || ascii_iequals(name, "content-length") ||
+        ascii_iequals(name, "transfer-encoding")) {
       continue;
+    }
     if (!is_header_name(name) || !is_header_value(value)) {
       return std::unexpected("Bad Header: invalid header '" + name + ": " + value + "'");
     }
@@ -66,13 +68,9 @@ void drop_lines_for_redirect(HeaderLines& lines) {
 
 std::vector<std::string> client_header_lines(const HeaderLines& forwarded) {
   std::vector<std::string> out;
-  out.reserve(forwarded.size() + 5);
-  for (const auto& [name, value] : forwarded) {
-    // libcurl reads "Name:" with nothing after the colon as "remove this header"; "Name;" is
-    // its spelling of a line with an empty value.
-    const bool blank = std::ranges::all_of(value, [](char c) { return c == ' ' || c == '\t'; });
-    out.push_back(blank ? name + ";" : name + ": " + value);
-  }
+  out.reserve(forwarded.size() + 3);
+  for (const auto& [name, value] : forwarded)
+    out.push_back(name + ": " + value);
   if (!has_header(forwarded, "user-agent"))
     out.push_back("User-Agent: " + std::string(kUserAgent));
   if (!has_header(forwarded, "accept"))
@@ -80,11 +78,13 @@ std::vector<std::string> client_header_lines(const HeaderLines& forwarded) {
   if (!has_header(forwarded, "accept-encoding") && !has_header(forwarded, "range")) {
     out.emplace_back("accept-encoding: gzip");
   }
-  if (!has_header(forwarded, "content-type"))
-    out.emplace_back("Content-Type:");
-  if (!has_header(forwarded, "expect"))
-    out.emplace_back("Expect:");
   return out;
+}
+
+std::expected<void, std::string> check_method(std::string_view method) {
+  if (is_header_name(method))
+    return {};
+  return std::unexpected("Bad Method: invalid method '" + std::string(method) + "'");
 }
 
 }  // namespace pelmora

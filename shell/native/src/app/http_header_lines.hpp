@@ -19,9 +19,9 @@ bool is_header_name(std::string_view name);
 // Every byte a tab, a space or 0x21..0x7E.
 bool is_header_value(std::string_view value);
 
-// The page's headers as they go out: "host" and "content-length" (any case) left out, names
-// and values unchanged. The first invalid line fails the whole request with
-// "Bad Header: invalid header '{name}: {value}'".
+// The page's headers as they go out: "host", "content-length" and "transfer-encoding" (any case)
+// left out, since the request's framing is the client's alone; names and values unchanged. The
+// first invalid line fails the whole request with "Bad Header: invalid header '{name}: {value}'".
 std::expected<HeaderLines, std::string> forwarded_header_lines(const HeaderMap* headers);
 
 // Whether any line is named `name` (ASCII case ignored).
@@ -33,9 +33,13 @@ void drop_lines_for_redirect(HeaderLines& lines);
 
 inline constexpr std::string_view kUserAgent = "pelmora-publish/1.0.0";
 
-// The lines handed to the HTTP client for one request: the forwarded lines, the client's own
-// User-Agent, Accept and accept-encoding where the page gave none of that name, and markers
-// that stop the client from adding a Content-Type or "Expect: 100-continue" of its own.
+// The header lines of one request besides Host and Content-Length: the forwarded lines as
+// "{name}: {value}", then the client's own User-Agent, Accept and accept-encoding where the page
+// gave none of that name.
 std::vector<std::string> client_header_lines(const HeaderLines& forwarded);
+
+// A method goes into the request line as it is, so it must be a token: anything else could
+// break the request apart. "Bad Method: invalid method '{method}'" when it is not.
+std::expected<void, std::string> check_method(std::string_view method);
 
 }  // namespace pelmora

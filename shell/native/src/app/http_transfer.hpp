@@ -1,5 +1,5 @@
 #pragma once
-// One HTTP request and its reply over a fresh libcurl handle: no redirects followed, no
+// One HTTP/1.1 request and its reply on a connection of its own: no redirects followed, no
 // decoding but gzip, the body capped.
 #include <cstdint>
 #include <expected>
@@ -8,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/byte_buffer.hpp"
 #include "app/ca_store.hpp"
+#include "app/fetch_types.hpp"
 #include "app/http_header_lines.hpp"
 
 namespace pelmora {
@@ -23,23 +25,23 @@ struct ExchangeOptions {
 };
 
 struct TransferRequest {
-  std::string_view method;
+  std::string_view method;  // an HTTP token
   std::string_view url;
   const std::string* body = nullptr;  // null: no body
+  // Complete header lines ("Name: value"), each checked already; Host and Content-Length are
+  // the transfer's own.
   const std::vector<std::string>* header_lines = nullptr;
 };
 
 struct TransferReply {
   std::uint16_t status = 0;
   HeaderLines headers;  // as received (raw names, untrimmed values)
-  std::string body;     // decoded from gzip where the reply says so, at most the cap
+  ByteBuffer body;      // decoded from gzip where the reply says so, at most the cap
   bool gzip_decoded = false;
 };
 
 // The reply, whatever its status, or the error text.
 std::expected<TransferReply, std::string> perform_transfer(const TransferRequest& request,
                                                            const ExchangeOptions& options);
-
-inline constexpr std::size_t kMaxReplyHeaderLines = 100;
 
 }  // namespace pelmora

@@ -4,12 +4,12 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <thread>
 
 #include "app/backend_request.hpp"
 #include "app/base64.hpp"
+#include "gzip_text.hpp"
 #include "loopback_server.hpp"
 
 namespace pelmora {
@@ -18,20 +18,6 @@ namespace {
 using test::Connection;
 using test::LoopbackServer;
 using test::ReceivedRequest;
-
-std::string gzip(std::string_view text) {
-  z_stream s{};
-  deflateInit2(&s, Z_BEST_SPEED, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-  std::string out(deflateBound(&s, text.size()) + 32, '\0');
-  s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-  s.avail_in = static_cast<uInt>(text.size());
-  s.next_out = reinterpret_cast<Bytef*>(out.data());
-  s.avail_out = static_cast<uInt>(out.size());
-  deflate(&s, Z_FINISH);
-  out.resize(s.total_out);
-  deflateEnd(&s);
-  return out;
-}
 
 // A server that writes `raw` as the whole reply and closes.
 LoopbackServer::Handler raw_reply(std::string raw) {
@@ -118,7 +104,7 @@ TEST(ExchangeReply, HeadReplyHasNoBody) {
 TEST(ExchangeReply, GzipIsDecodedAndItsLinesRemoved) {
   const std::string text = "hello gzip " + std::string(5000, 'x');
   for (const char* encoding : {"gzip", "x-gzip"}) {
-    const std::string packed = gzip(text);
+    const std::string packed = test::gzip_member(text);
     LoopbackServer server(test::fixed_reply(200, packed, {{"Content-Encoding", encoding}}));
     auto result = call(server);
     ASSERT_TRUE(result) << result.error();
@@ -132,8 +118,8 @@ TEST(ExchangeReply, BodyCapCountsDecodedBytes) {
   ExchangeOptions small;
   small.max_body_bytes = 100;
   LoopbackServer plain(test::fixed_reply(200, std::string(1000, 'p')));
-  LoopbackServer packed(
-      test::fixed_reply(200, gzip(std::string(100'000, 'g')), {{"Content-Encoding", "gzip"}}));
+  LoopbackServer packed(test::fixed_reply(200, test::gzip_member(std::string(100'000, 'g')),
+                                          {{"Content-Encoding", "gzip"}}));
   for (const LoopbackServer* server : {&plain, &packed}) {
     auto result = call(*server, "GET", small);
     ASSERT_TRUE(result) << result.error();
@@ -163,7 +149,7 @@ TEST(ExchangeReply, FullSizeBodyArrivesWholeAndOneByteMoreIsCut) {
 }
 
 TEST(ExchangeReply, UnreadableBodiesFailWithTheReadError) {
-  const std::string packed = gzip(std::string(20'000, 'q') + "tail");
+  const std::string packed = test::gzip_member(std::string(20'000, 'q') + "tail");
   struct Case {
     const char* name;
     std::string raw;

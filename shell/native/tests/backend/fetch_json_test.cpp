@@ -66,8 +66,11 @@ TEST(HeaderLines, ValidNamesAndValues) {
   EXPECT_FALSE(is_header_value(std::string("a\0b", 3)));
 }
 
-TEST(HeaderLines, HostAndContentLengthAreDroppedInAnyCase) {
-  const HeaderMap headers = {{"HOST", "evil"}, {"Content-length", "99"}, {"X-Keep", "Me"}};
+TEST(HeaderLines, HostAndFramingLinesAreDroppedInAnyCase) {
+  const HeaderMap headers = {{"HOST", "evil"},
+                             {"Content-length", "99"},
+                             {"transfer-ENCODING", "chunked"},
+                             {"X-Keep", "Me"}};
   auto lines = forwarded_header_lines(&headers);
   ASSERT_TRUE(lines);
   EXPECT_EQ(*lines, (HeaderLines{{"X-Keep", "Me"}}));
@@ -98,16 +101,14 @@ TEST(HeaderLines, ClientLinesFillWhatThePageLeftOut) {
   };
   const std::string ua = "User-Agent: " + std::string(kUserAgent);
   const std::vector<Case> cases = {
-      {{}, {ua, "Accept: */*", "accept-encoding: gzip", "Content-Type:", "Expect:"}},
+      {{}, {ua, "Accept: */*", "accept-encoding: gzip"}},
       {{{"user-AGENT", "me"}, {"ACCEPT", "x/y"}},
-       {"user-AGENT: me", "ACCEPT: x/y", "accept-encoding: gzip", "Content-Type:", "Expect:"}},
-      {{{"Range", "bytes=0-1"}},
-       {"Range: bytes=0-1", ua, "Accept: */*", "Content-Type:", "Expect:"}},
+       {"user-AGENT: me", "ACCEPT: x/y", "accept-encoding: gzip"}},
+      {{{"Range", "bytes=0-1"}}, {"Range: bytes=0-1", ua, "Accept: */*"}},
       {{{"Accept-Encoding", "br"}, {"content-type", "text/plain"}},
-       {"Accept-Encoding: br", "content-type: text/plain", ua, "Accept: */*", "Expect:"}},
-      {{{"X-Empty", ""}, {"X-Blank", "  "}},
-       {"X-Empty;", "X-Blank;", ua, "Accept: */*", "accept-encoding: gzip",
-        "Content-Type:", "Expect:"}},
+       {"Accept-Encoding: br", "content-type: text/plain", ua, "Accept: */*"}},
+      {{{"X-Empty", ""}, {"X-Blank", " \t"}},
+       {"X-Empty: ", "X-Blank:  \t", ua, "Accept: */*", "accept-encoding: gzip"}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(client_header_lines(c.forwarded), c.expected);

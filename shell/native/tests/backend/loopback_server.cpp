@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -66,6 +67,7 @@ std::optional<ReceivedRequest> Connection::read_request() {
   const std::string head = pending_.substr(0, head_end);
   pending_.erase(0, head_end + 4);
   ReceivedRequest request;
+  request.head = head + "\r\n";
   std::size_t line_start = 0;
   bool first = true;
   while (line_start <= head.size()) {
@@ -97,6 +99,20 @@ std::optional<ReceivedRequest> Connection::read_request() {
   request.body = pending_.substr(0, std::min(length, pending_.size()));
   pending_.erase(0, request.body.size());
   return request;
+}
+
+void Connection::wait_for_close(std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  std::array<char, 4096> buffer{};
+  while (std::chrono::steady_clock::now() < deadline) {
+    pollfd watched{fd_, POLLIN, 0};
+    if (::poll(&watched, 1, 50) > 0 && read_some(buffer.data(), buffer.size()) == 0)
+      return;
+  }
+}
+
+void Connection::close_abruptly() {
+  ::shutdown(fd_, SHUT_RDWR);
 }
 
 void Connection::send(std::string_view bytes) {

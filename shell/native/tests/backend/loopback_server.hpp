@@ -5,6 +5,7 @@
 #include <openssl/ssl.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,6 +24,7 @@ struct ReceivedRequest {
   std::string target;
   std::vector<std::pair<std::string, std::string>> headers;  // as sent, in order
   std::string body;
+  std::string head;  // the request line and header lines exactly as received, CRLFs included
 
   // Values of every line named `name` (ASCII case ignored).
   [[nodiscard]] std::vector<std::string> values(std::string_view name) const;
@@ -35,6 +37,10 @@ class Connection {
   // Reads one request head and its Content-Length body; nothing when the peer closed first.
   std::optional<ReceivedRequest> read_request();
   void send(std::string_view bytes);
+  // Waits until the peer closes its side or `limit` has passed, reading and dropping what comes.
+  void wait_for_close(std::chrono::milliseconds limit);
+  // Ends the connection at once: for TLS without the closing alert that marks a clean end.
+  void close_abruptly();
   // A complete reply with Content-Length.
   void reply(int status, std::string_view body,
              const std::vector<std::pair<std::string, std::string>>& headers = {});
