@@ -28,6 +28,12 @@ function startBackend({ key, cert }) {
       } else if (path === '/api/gzip') {
         response.writeHead(200, { 'Content-Encoding': 'gzip', 'Content-Type': 'text/plain' });
         response.end(gzipSync('entpackt ä'));
+      } else if (path === '/api/head') {
+        // A HEAD reply announces a length it never sends; the connection stays open a while, so
+        // a client that waited for those bytes would be seen failing.
+        const socket = response.socket;
+        socket.write('HTTP/1.1 200 OK\r\nContent-Length: 5\r\nX-Kopf: ja\r\n\r\n');
+        setTimeout(() => socket.end(), 8000).unref();
       } else if (path === '/api/cut') {
         // Raw bytes on the TLS socket: a reply that announces 100 bytes and ends after 7.
         const socket = response.socket;
@@ -121,6 +127,16 @@ describe('qf_fetch in the real program', () => {
     ]) {
       assert.deepEqual(await invoke('qf_fetch', args), { error }, JSON.stringify(args));
     }
+  });
+
+  test('a HEAD call with a body resolves at its header section', async () => {
+    const result = await session.executeAsync(`
+      const r = await fetch('/api/head', { method: 'HEAD', body: '' });
+      return { status: r.status, kopf: r.headers.get('x-kopf'), text: await r.text() };`);
+    assert.deepEqual(result, { ok: { status: 200, kopf: 'ja', text: '' } });
+    const sent = backend.requests.at(-1);
+    assert.equal(sent.method, 'HEAD');
+    assert.equal(sent.headers['content-length'], '0');
   });
 
   test('other names are not the command', async () => {
