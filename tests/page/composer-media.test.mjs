@@ -178,6 +178,77 @@ test('dragging the picture moves the focus, stops at 0 and 100 outside the frame
   await context.close();
 });
 
+// An 8 x 8 black PNG: over it, any light pixel in the frame is the grid's.
+const BLACK = {
+  name: 'schwarz.png',
+  mimeType: 'image/png',
+  buffer: Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAgAAAAIAQAAAADsdIMmAAAAC0lEQVQI12NgQAUAABAAAaHFIcEAAAAASUVORK5CYII=', 'base64'),
+};
+
+// The red channel of a PNG screenshot as rows of numbers, decoded by the browser.
+function redRows(page, png) {
+  return page.evaluate(async (base64) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const g = canvas.getContext('2d');
+    g.drawImage(bitmap, 0, 0);
+    const { data } = g.getImageData(0, 0, bitmap.width, bitmap.height);
+    return Array.from({ length: bitmap.height }, (_, y) =>
+      Array.from({ length: bitmap.width }, (_, x) => data[(y * bitmap.width + x) * 4]));
+  }, png.toString('base64'));
+}
+
+// Where the grid lights the frame, once its format change has settled: the columns lit along a
+// row a sixth down and the rows lit along a column a sixth in, clear of the outline at the
+// edges and of the ratio badge at the bottom; and the frame's own colour between the lines.
+async function gridLines(page) {
+  await page.waitForFunction(() => document.getAnimations().length === 0);
+  const rows = await redRows(page, await page.locator('#frame').screenshot());
+  const h = rows.length;
+  const w = rows[0].length;
+  const across = rows[Math.round(h / 6)];
+  const down = rows.map((row) => row[Math.round(w / 6)]);
+  const ground = across[Math.round(w / 6)];
+  const lit = (line, end) => [...line.keys()].filter((i) => i >= 3 && i < end && line[i] > ground + 8);
+  return { ground, columns: lit(across, w - 3), rows: lit(down, Math.round(h * 0.8)) };
+}
+
+test('both layers of the thirds grid lie over the medium, and a press on them still drags the focus', async () => {
+  const { context, page } = await open({ height: 900 });
+  await clickSeg(page, 'ptype', 'post');
+  for (const ratio of ['9/16', '4/5', '1/1', '16/9']) {
+    await clickSeg(page, 'ratio', ratio);
+    const empty = await gridLines(page);
+    await page.setInputFiles('#file', BLACK);
+    await page.evaluate(() => document.querySelector('#frameMedia img').decode());
+    const covered = await gridLines(page);
+    // The same lines over the black picture as over the frame's own colour.
+    assert.equal(empty.ground, 0x1d, ratio);
+    assert.ok(empty.columns.length > 0 && empty.rows.length > 0, ratio);
+    assert.deepEqual(covered, { ...empty, ground: 0 }, ratio);
+    await page.click('#mClear');
+  }
+
+  await clickSeg(page, 'ratio', '1/1');
+  await page.setInputFiles('#file', BLACK);
+  await page.waitForFunction(() => document.getAnimations().length === 0);
+  const box = await page.locator('#frame').boundingBox();
+  // The crossings of the lines, a third and two thirds into the frame each way.
+  const crossings = [0.334, 0.667].flatMap((fx) => [0.334, 0.667].map((fy) => [box.x + box.width * fx, box.y + box.height * fy]));
+  // A layer of the grid that caught the press would report the frame itself, its host.
+  const hits = await page.evaluate((points) => points.map(([x, y]) => document.elementFromPoint(x, y).id), crossings);
+  assert.deepEqual(hits, ['frameMedia', 'frameMedia', 'frameMedia', 'frameMedia']);
+  const [x0, y0] = crossings[0];
+  await page.mouse.move(x0, y0);
+  await page.mouse.down();
+  await page.mouse.move(x0 + box.width / 10, y0 - box.height / 4);
+  await page.mouse.up();
+  const pos = await page.evaluate(() => S.pos);
+  assert.ok(Math.abs(pos.x - 40) < 1 && Math.abs(pos.y - 75) < 1, `${pos.x} ${pos.y}`);
+  await context.close();
+});
+
 test('the music file is named on the picker and stays chosen across sound and preset changes', async () => {
   const { context, page } = await open();
   await clickSeg(page, 'music', 'own');

@@ -181,10 +181,19 @@ test('confirming now: the dialog, the burst, the final status line, and again', 
   await context.close();
 });
 
+// The field takes any year from 0001 up to 275760 and writes at least four digits; the date
+// shows the year with as many. The page runs in Europe/Berlin: 2:30 on the last Sunday of March
+// does not exist there, and the clock's 3:30 is shown.
 const PLANNED = [
   ['2026-03-05T09:00', 'am 5.3.2026 um 09:00 Uhr'],
   ['2026-12-24T18:05', 'am 24.12.2026 um 18:05 Uhr'],
   ['2025-01-01T00:00', 'am 1.1.2025 um 00:00 Uhr'],
+  ['0999-03-05T09:00', 'am 5.3.0999 um 09:00 Uhr'],
+  ['0099-10-31T23:59', 'am 31.10.0099 um 23:59 Uhr'],
+  ['0001-01-01T00:00', 'am 1.1.0001 um 00:00 Uhr'],
+  ['10000-03-05T09:00', 'am 5.3.10000 um 09:00 Uhr'],
+  ['275760-09-13T00:00', 'am 13.9.275760 um 00:00 Uhr'],
+  ['2026-03-29T02:30', 'am 29.3.2026 um 03:30 Uhr'],
 ];
 
 test('confirming a planned post names its local date and time', async () => {
