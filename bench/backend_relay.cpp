@@ -5,11 +5,13 @@
 //   cmake --build build --target pelmora_backend_bench && build/shell/native/pelmora_backend_bench
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/backend_request.hpp"
 #include "app/http_header_lines.hpp"
@@ -59,8 +61,13 @@ int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
   constexpr std::size_t kBody = pelmora::MAX_RESPONSE_BYTES;
   // The server streams the body from a small block, so its own memory stays out of the figure.
+  constexpr std::size_t kSmallBody = 300;
   pelmora::test::LoopbackServer server(
-      [](pelmora::test::Connection& c, const pelmora::test::ReceivedRequest&) {
+      [](pelmora::test::Connection& c, const pelmora::test::ReceivedRequest& request) {
+        if (request.target == "/small") {
+          c.reply(200, std::string(kSmallBody, 's'), {{"Content-Type", "application/json"}});
+          return;
+        }
         c.send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(kBody) +
                "\r\nConnection: close\r\n\r\n");
         const std::string block(1 << 20, 'r');
@@ -86,18 +93,39 @@ int main(int argc, char** argv) {
   }
   const std::size_t peak = peak_rss();
 
-  // The transfer alone (bytes into memory, no Base64, no JSON), to show where the time goes.
+  // The transfer alone (bytes read and dropped, as curl -o /dev/null does: no Base64, no JSON),
+  // to show where the time goes.
+  struct Dropped final : pelmora::BodyConsumer {
+    void expect(std::uint64_t) override {}
+    void append(std::string_view bytes) override { count += bytes.size(); }
+    std::size_t count = 0;
+  };
   double best_transfer = 1e9;
   for (int i = 0; i < rounds; ++i) {
     const std::vector<std::string> lines = pelmora::client_header_lines({});
+    Dropped dropped;
     const auto start = Clock::now();
     auto reply = pelmora::perform_transfer(pelmora::TransferRequest{"GET", url, nullptr, &lines},
-                                           pelmora::ExchangeOptions{});
+                                           pelmora::ExchangeOptions{}, dropped);
     best_transfer =
         std::min(best_transfer, std::chrono::duration<double>(Clock::now() - start).count());
-    if (!reply)
+    if (!reply || dropped.count != kBody)
       return 1;
   }
+
+  // A call of the size the page usually makes: the median of many, since each is short.
+  constexpr int kSmallCalls = 200;
+  std::vector<double> small;
+  for (int i = 0; i < kSmallCalls; ++i) {
+    const auto start = Clock::now();
+    auto result =
+        pelmora::perform_backend_request("GET", server.url("/small"), std::nullopt, std::nullopt);
+    if (!result)
+      return 1;
+    const std::string json = pelmora::write_fetch_response(std::move(*result));
+    small.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  std::ranges::sort(small);
 
   double best_curl = 1e9;
   const std::string command = "curl -s -o /dev/null --http1.1 " + url;
@@ -110,15 +138,15 @@ int main(int argc, char** argv) {
     best_curl = std::min(best_curl, std::chrono::duration<double>(Clock::now() - start).count());
   }
 
-  const std::size_t base64 = (kBody + 2) / 3 * 4;
-  const std::size_t bound = kBody + base64 + json_size;
   std::printf("body: %.0f MiB, best of %d rounds\n", mib(kBody), rounds);
   std::printf("relay (exchange + Base64 + JSON): %.3f s\n", best_relay);
-  std::printf("  of which the transfer into memory: %.3f s\n", best_transfer);
+  std::printf("transfer alone (bytes dropped):    %.3f s\n", best_transfer);
   std::printf("curl command line download:       %.3f s\n", best_curl);
   std::printf("ratio relay / curl:               %.2f\n", best_relay / best_curl);
-  std::printf("peak RSS growth during the calls: %.1f MiB (peak %.1f MiB, before %.1f MiB)\n",
-              mib(peak - rss_before), mib(peak), mib(rss_before));
-  std::printf("bound bytes + Base64 + JSON:      %.1f MiB\n", mib(bound));
+  std::printf("peak RSS growth during the calls: %.1f MiB = %.2f x the body (peak %.1f MiB)\n",
+              mib(peak - rss_before), static_cast<double>(peak - rss_before) / kBody, mib(peak));
+  std::printf("JSON text of the answer:          %.1f MiB\n", mib(json_size));
+  std::printf("small call (%zu bytes), median of %d: %.3f ms\n", kSmallBody, kSmallCalls,
+              small[small.size() / 2] * 1000);
   return 0;
 }

@@ -24,7 +24,7 @@ add_library(pelmora_backend STATIC
   ${_backend_src}/app/command_dispatch.cpp
   ${_backend_src}/app/fetch_json.cpp
   ${_backend_src}/app/fetch_request.cpp
-  ${_backend_src}/app/byte_buffer.cpp
+  ${_backend_src}/app/huge_pages.cpp
   ${_backend_src}/app/http_address.cpp
   ${_backend_src}/app/http_body_sink.cpp
   ${_backend_src}/app/http_chunked.cpp

@@ -6,6 +6,26 @@
 #include "app/http_reply_headers.hpp"
 
 namespace pelmora {
+namespace {
+
+// Room left after the Base64 text for the JSON text around it, so that the answer can be written
+// in the same buffer; ample for any ordinary set of reply headers (more only costs a copy).
+constexpr std::size_t kJsonRoom = 16 * 1024;
+
+// The body's Base64 text, written as the bytes arrive: the bytes themselves are never held.
+class Base64Body final : public BodyConsumer {
+ public:
+  void expect(std::uint64_t length) override {
+    text_.reserve(static_cast<std::size_t>(length), kJsonRoom);
+  }
+  void append(std::string_view bytes) override { text_.append(bytes); }
+  std::string finish() && { return std::move(text_).finish(); }
+
+ private:
+  Base64Writer text_;
+};
+
+}  // namespace
 
 std::expected<FetchResponse, std::string> perform_backend_request(std::string method,
                                                                   std::string url,
@@ -21,10 +41,12 @@ std::expected<FetchResponse, std::string> perform_backend_request(std::string me
   headers.reset();
 
   TransferReply reply;
+  Base64Body reply_body;
   for (int followed = 0;; ++followed) {
     const std::vector<std::string> lines = client_header_lines(*forwarded);
-    auto sent =
-        perform_transfer(TransferRequest{method, url, body ? &*body : nullptr, &lines}, options);
+    reply_body = {};
+    auto sent = perform_transfer(TransferRequest{method, url, body ? &*body : nullptr, &lines},
+                                 options, reply_body);
     if (!sent)
       return std::unexpected(std::move(sent.error()));
     reply = std::move(*sent);
@@ -53,12 +75,7 @@ std::expected<FetchResponse, std::string> perform_backend_request(std::string me
   FetchResponse response;
   response.status = reply.status;
   response.headers = collect_reply_headers(reply.headers, reply.gzip_decoded);
-  // Room for the JSON text around the Base64 text, so that it can be written in place.
-  std::size_t spare = 64;
-  for (const auto& [name, value] : response.headers)
-    spare += 2 * (name.size() + value.size()) + 8;
-  response.body = base64_encode(reply.body.view(), spare);
-  reply.body = {};
+  response.body = std::move(reply_body).finish();
   return response;
 }
 

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "app/fetch_types.hpp"
 
@@ -8,6 +10,25 @@ namespace {
 
 bool needs_escape(char c) {
   return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+}
+
+// Whether any byte of `text` needs an escape, eight bytes at a time: this looks at every byte of
+// a body's Base64 text, tens of megabytes.
+bool any_needs_escape(std::string_view text) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHigh = 0x8080808080808080;
+  // Exact for a threshold up to 0x80: the high bit of a byte is set when that byte is below it.
+  const auto any_below = [](std::uint64_t v, std::uint64_t threshold) {
+    return ((v - kOnes * threshold) & ~v & kHigh) != 0;
+  };
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t v;
+    std::memcpy(&v, text.data() + i, 8);
+    if (any_below(v, 0x20) || any_below(v ^ (kOnes * '"'), 1) || any_below(v ^ (kOnes * '\\'), 1))
+      return true;
+  }
+  return std::any_of(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(), needs_escape);
 }
 
 void append_escape(std::string& out, char c) {
@@ -86,7 +107,7 @@ std::string write_fetch_response(const FetchResponse& response) {
 }
 
 std::string write_fetch_response(FetchResponse&& response) {
-  if (std::ranges::any_of(response.body, needs_escape)) {
+  if (any_needs_escape(response.body)) {
     return write_fetch_response(static_cast<const FetchResponse&>(response));
   }
   // The body text needs no escaping: wrap it in place instead of copying it, which saves a

@@ -4,32 +4,44 @@
 
 namespace pelmora {
 
+BodySink::BodySink(bool gzip, std::size_t cap, BodyConsumer& consumer)
+    : consumer_(consumer),
+      left_(cap),
+      scratch_(std::make_unique_for_overwrite<char[]>(kScratchSize)) {
+  if (gzip)
+    gzip_.emplace();
+}
+
 void BodySink::expect_length(std::uint64_t length) {
   if (!gzip_)
-    body_.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(length, cap_)));
+    consumer_.expect(std::min<std::uint64_t>(length, left_));
 }
 
 std::span<char> BodySink::room(std::size_t want) {
-  const std::size_t left = cap_ - std::min(cap_, body_.size());
-  if (left == 0) {
+  if (left_ == 0) {
     full_ = true;
     return {};
   }
-  const std::size_t n = std::min(want, left);
-  return body_.spare(n).first(n);
+  return scratch().first(std::min({want, left_, kScratchSize}));
+}
+
+void BodySink::commit(std::size_t n) {
+  consumer_.append({scratch_.get(), n});
+  left_ -= n;
 }
 
 std::expected<BodySink::Progress, std::string> BodySink::write(std::string_view bytes) {
   if (gzip_) {
-    auto progress = gzip_->feed(bytes, body_, cap_);
+    auto progress = gzip_->feed(bytes, scratch(), left_, consumer_);
     if (!progress)
       return std::unexpected(std::move(progress.error()));
     full_ = *progress == GzipDecoder::Progress::full;
-    return full_ ? Progress::full : Progress::more;
+  } else {
+    const std::size_t taken = std::min(bytes.size(), left_);
+    consumer_.append(bytes.substr(0, taken));
+    left_ -= taken;
+    full_ = bytes.size() > taken;
   }
-  const std::size_t left = cap_ - std::min(cap_, body_.size());
-  body_.append(bytes.substr(0, left));
-  full_ = bytes.size() > left;
   return full_ ? Progress::full : Progress::more;
 }
 

@@ -6,9 +6,6 @@
 namespace pelmora {
 namespace {
 
-// Output handed to the decoder per call: large enough to keep calls few.
-constexpr std::size_t kOutputStep = 256 * 1024;
-
 std::string decoder_message(const z_stream& stream, int rc) {
   if (rc == Z_DATA_ERROR && stream.total_out == 0 && stream.msg != nullptr &&
       std::string_view(stream.msg) == "incorrect header check") {
@@ -30,8 +27,9 @@ GzipDecoder::~GzipDecoder() {
 }
 
 std::expected<GzipDecoder::Progress, std::string> GzipDecoder::feed(std::string_view input,
-                                                                    ByteBuffer& out,
-                                                                    std::size_t cap) {
+                                                                    std::span<char> scratch,
+                                                                    std::size_t& room,
+                                                                    BodyConsumer& out) {
   if (!started_)
     return std::unexpected(std::string("gzip decoder could not be set up"));
   while (!input.empty() && state_ != State::trailing) {
@@ -52,19 +50,19 @@ std::expected<GzipDecoder::Progress, std::string> GzipDecoder::feed(std::string_
     int rc = Z_OK;
     do {
       // Room for one byte past the cap: decoding into it tells that there was more.
-      const std::size_t limit = std::min(cap + 1 - out.size(), kOutputStep);
-      const std::span<char> room = out.spare(limit);
-      const std::size_t offered = std::min(room.size(), limit);
-      stream_.next_out = reinterpret_cast<Bytef*>(room.data());
+      const std::size_t offered = std::min(scratch.size(), room + 1);
+      stream_.next_out = reinterpret_cast<Bytef*>(scratch.data());
       stream_.avail_out = static_cast<uInt>(offered);
       rc = inflate(&stream_, Z_NO_FLUSH);
-      out.commit(offered - stream_.avail_out);
       if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR)
         return std::unexpected(decoder_message(stream_, rc));
-      if (out.size() > cap) {
-        out.truncate(cap);
+      const std::size_t produced = offered - stream_.avail_out;
+      out.append({scratch.data(), std::min(produced, room)});
+      if (produced > room) {
+        room = 0;
         return Progress::full;
       }
+      room -= produced;
     } while (rc == Z_OK && stream_.avail_out == 0);  // a full output buffer may leave more
     const std::size_t used = given - stream_.avail_in;
     input.remove_prefix(used);

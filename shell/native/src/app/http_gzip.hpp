@@ -1,15 +1,16 @@
 #pragma once
-// Streaming gzip decoding of a reply body into a capped buffer. A body may hold several gzip
-// members one after the other; each is decoded, as gzip readers do. Bytes after the last member
-// that do not start another one are ignored.
+// Streaming gzip decoding of a reply body, capped. A body may hold several gzip members one after
+// the other; each is decoded, as gzip readers do. Bytes after the last member that do not start
+// another one are ignored.
 #include <zlib.h>
 
 #include <cstddef>
 #include <expected>
+#include <span>
 #include <string>
 #include <string_view>
 
-#include "app/byte_buffer.hpp"
+#include "app/http_body_consumer.hpp"
 
 namespace pelmora {
 
@@ -21,10 +22,11 @@ class GzipDecoder {
   GzipDecoder& operator=(const GzipDecoder&) = delete;
 
   enum class Progress { more, full };
-  // Decodes `input` and appends to `out`, which never grows beyond `cap`; `full` when the cap
-  // was reached with output left over. Errors carry the decoder's message.
-  std::expected<Progress, std::string> feed(std::string_view input, ByteBuffer& out,
-                                            std::size_t cap);
+  // Decodes `input` in pieces into `scratch` and hands each to `out`: `room` bytes at most, and
+  // `room` counts down; `full` when decoded bytes were left over beyond it. Errors carry the
+  // decoder's message.
+  std::expected<Progress, std::string> feed(std::string_view input, std::span<char> scratch,
+                                            std::size_t& room, BodyConsumer& out);
   // After the last input: an error when a member was cut short.
   [[nodiscard]] std::expected<void, std::string> finish() const;
 

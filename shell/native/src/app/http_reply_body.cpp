@@ -8,9 +8,6 @@
 namespace pelmora {
 namespace {
 
-// A body of unknown length is read in steps of this size.
-constexpr std::size_t kReadStep = 512 * 1024;
-
 using Result = std::expected<void, std::string>;
 
 std::unexpected<std::string> closed_early() {
@@ -22,7 +19,7 @@ Result read_plain(ReplyReader& reader, std::optional<std::uint64_t> limit, BodyS
   std::uint64_t left = limit.value_or(std::numeric_limits<std::uint64_t>::max());
   while (left > 0) {
     const auto want = static_cast<std::size_t>(
-        std::min<std::uint64_t>(left, limit ? std::numeric_limits<std::size_t>::max() : kReadStep));
+        std::min<std::uint64_t>(left, std::numeric_limits<std::size_t>::max()));
     std::size_t got = 0;
     if (sink.direct()) {
       const std::span<char> room = sink.room(want);

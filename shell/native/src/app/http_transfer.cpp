@@ -67,7 +67,8 @@ std::expected<FinalHead, std::string> read_final_head(ReplyReader& reader, std::
 }  // namespace
 
 std::expected<TransferReply, std::string> perform_transfer(const TransferRequest& request,
-                                                           const ExchangeOptions& options) {
+                                                           const ExchangeOptions& options,
+                                                           BodyConsumer& body) {
   const std::string url(request.url);
   auto address = HttpAddress::parse(url);
   if (!address)
@@ -94,7 +95,7 @@ std::expected<TransferReply, std::string> perform_transfer(const TransferRequest
   if (!framing) {
     return std::unexpected(exchange_error_text(url, framing.error().kind, framing.error().message));
   }
-  BodySink sink(is_gzip_encoded(final_head->headers), options.max_body_bytes);
+  BodySink sink(is_gzip_encoded(final_head->headers), options.max_body_bytes, body);
   if (auto read = read_reply_body(reader, *framing, sink); !read)
     return std::unexpected(std::move(read.error()));
 
@@ -102,7 +103,6 @@ std::expected<TransferReply, std::string> perform_transfer(const TransferRequest
   reply.status = final_head->status;
   reply.headers = std::move(final_head->headers);
   reply.gzip_decoded = sink.decoded();
-  reply.body = sink.take();
   return reply;
 }
 

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/byte_buffer.hpp"
 #include "app/ca_store.hpp"
 #include "app/fetch_types.hpp"
+#include "app/http_body_consumer.hpp"
 #include "app/http_header_lines.hpp"
 
 namespace pelmora {
@@ -36,12 +36,13 @@ struct TransferRequest {
 struct TransferReply {
   std::uint16_t status = 0;
   HeaderLines headers;  // as received (raw names, untrimmed values)
-  ByteBuffer body;      // decoded from gzip where the reply says so, at most the cap
   bool gzip_decoded = false;
 };
 
-// The reply, whatever its status, or the error text.
+// The reply, whatever its status, or the error text. The body goes to `body` as it arrives; on
+// an error, what it was given so far is no result.
 std::expected<TransferReply, std::string> perform_transfer(const TransferRequest& request,
-                                                           const ExchangeOptions& options);
+                                                           const ExchangeOptions& options,
+                                                           BodyConsumer& body);
 
 }  // namespace pelmora

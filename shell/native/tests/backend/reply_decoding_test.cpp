@@ -2,6 +2,8 @@
 // the network splits it, since a split can fall inside any line, size or gzip member.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "app/http_chunked.hpp"
 #include "app/http_gzip.hpp"
 #include "app/http_reply_head.hpp"
@@ -62,29 +64,41 @@ TEST(ChunkedDecoder, MalformedFraming) {
     EXPECT_EQ(dechunk({encoded}), std::unexpected(error)) << encoded;
 }
 
+struct CollectedBody final : BodyConsumer {
+  void expect(std::uint64_t) override {}
+  void append(std::string_view bytes) override { text.append(bytes); }
+  std::string text;
+};
+
 TEST(GzipDecoder, MembersAtEverySplitAndTheCap) {
   const std::string first(3000, 'a');
   const std::string second = "then the second member";
   const std::string packed = test::gzip_member(first) + test::gzip_member(second);
+  // A small scratch buffer, so that the decoded bytes come in many pieces too.
+  std::array<char, 100> scratch{};
   for (std::size_t split = 0; split <= packed.size(); ++split) {
     GzipDecoder decoder;
-    ByteBuffer out;
+    CollectedBody out;
+    std::size_t room = 1 << 20;
     const std::string_view p = packed;
-    ASSERT_EQ(decoder.feed(p.substr(0, split), out, 1 << 20), GzipDecoder::Progress::more);
-    ASSERT_EQ(decoder.feed(p.substr(split), out, 1 << 20), GzipDecoder::Progress::more);
+    ASSERT_EQ(decoder.feed(p.substr(0, split), scratch, room, out), GzipDecoder::Progress::more);
+    ASSERT_EQ(decoder.feed(p.substr(split), scratch, room, out), GzipDecoder::Progress::more);
     EXPECT_TRUE(decoder.finish()) << split;
-    EXPECT_EQ(out.view(), first + second) << split;
+    EXPECT_EQ(out.text, first + second) << split;
   }
   // The cap counts decoded bytes across members, and says when more was left.
   for (const std::size_t cap : {std::size_t{0}, std::size_t{2999}, std::size_t{3005}}) {
     GzipDecoder decoder;
-    ByteBuffer out;
-    EXPECT_EQ(decoder.feed(packed, out, cap), GzipDecoder::Progress::full) << cap;
-    EXPECT_EQ(out.view(), (first + second).substr(0, cap)) << cap;
+    CollectedBody out;
+    std::size_t room = cap;
+    EXPECT_EQ(decoder.feed(packed, scratch, room, out), GzipDecoder::Progress::full) << cap;
+    EXPECT_EQ(out.text, (first + second).substr(0, cap)) << cap;
   }
   GzipDecoder exact;
-  ByteBuffer out;
-  EXPECT_EQ(exact.feed(packed, out, first.size() + second.size()), GzipDecoder::Progress::more);
+  CollectedBody out;
+  std::size_t room = first.size() + second.size();
+  EXPECT_EQ(exact.feed(packed, scratch, room, out), GzipDecoder::Progress::more);
+  EXPECT_EQ(room, 0u);
 }
 
 TEST(ReplyHead, StatusLines) {
