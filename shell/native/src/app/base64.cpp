@@ -96,15 +96,19 @@ void Base64Writer::grow_to(std::size_t capacity) {
 void Base64Writer::append(std::string_view bytes) {
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
   std::size_t n = bytes.size();
-  while (carried_ > 0 && n > 0) {
-    carry_[carried_++] = *in++;
-    --n;
-    if (carried_ == 3) {
-      const std::size_t at = text_.size();
-      text_.resize(at + 4);
-      encode_groups_scalar(carry_, 3, text_.data() + at);
-      carried_ = 0;
-    }
+  if (carried_ > 0) {
+    // Complete the group that the last call left open.
+    const std::size_t taken = std::min(n, carry_.size() - carried_);
+    std::copy_n(in, taken, carry_.begin() + static_cast<std::ptrdiff_t>(carried_));
+    carried_ += taken;
+    in += taken;
+    n -= taken;
+    if (carried_ < carry_.size())
+      return;
+    const std::size_t at = text_.size();
+    text_.resize(at + 4);
+    encode_groups_scalar(carry_.data(), carry_.size(), text_.data() + at);
+    carried_ = 0;
   }
   const std::size_t whole = n / 3 * 3;
   if (whole > 0) {
@@ -118,8 +122,8 @@ void Base64Writer::append(std::string_view bytes) {
       return size;
     });
   }
-  for (std::size_t i = whole; i < n; ++i)
-    carry_[carried_++] = in[i];
+  carried_ = n - whole;
+  std::copy_n(in + whole, carried_, carry_.begin());
 }
 
 std::string Base64Writer::finish() && {

@@ -1,5 +1,6 @@
 #pragma once
 // Standard Base64 (RFC 4648 alphabet, "=" padding, no line breaks).
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,7 +21,7 @@ class Base64Writer {
   void grow_to(std::size_t capacity);
 
   std::string text_;
-  unsigned char carry_[3] = {};  // bytes of a group that is not complete yet
+  std::array<unsigned char, 3> carry_{};  // bytes of a group that is not complete yet
   std::size_t carried_ = 0;
 };
 

@@ -111,12 +111,17 @@ TEST(CallsInFlight, FiftyCallsAnsweredInFinishOrderWithoutBlockingTheMainThread)
   g_source_attach(ticker, main.context);
 
   for (int i = 0; i < kCalls; ++i) {
+    // GCC 12 at -O3 reports a false -Wrestrict for a one-character literal joined to a string
+    // (its bug 105329): the copy it names is impossible.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
     start_qf_fetch(platform::Invocation{"qf_fetch",
                                         nlohmann::json{{"url", server.url("/" + std::to_string(i))},
                                                        {"method", "GET"}},
                                         reply_on_main_thread(main, i),
                                         {}},
                    runtime, settings);
+#pragma GCC diagnostic pop
   }
   g_main_loop_run(main.loop);
 

@@ -129,8 +129,13 @@ TEST(QfFetchArguments, ValidArgumentsAreReadUnchanged) {
 
 TEST(InvokeArgs, LargeHeaderObjectsKeepEveryMember) {
   json headers = json::object();
+  // GCC 12 at -O3 reports a false -Wrestrict for a one-character literal joined to a string (its
+  // bug 105329): the copy it names is impossible.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
   for (int i = 0; i < 30'000; ++i)
     headers["h" + std::to_string(i)] = "v";
+#pragma GCC diagnostic pop
   const json args = {{"url", "u"}, {"method", "GET"}, {"headers", headers}};
   auto read = read_fetch_request(args);
   ASSERT_TRUE(read);

@@ -33,7 +33,12 @@ class TestIcons final : public platform::IconResources {
 IconBitmap filled(std::uint32_t width, std::uint32_t height, std::array<std::uint8_t, 4> bgra) {
   IconBitmap bitmap{width, height, {}};
   for (std::uint32_t i = 0; i < width * height; ++i) {
+    // GCC 12 at -O3 warns that this insert writes into "a region of size 0" after inlining it
+    // into the tests; the vector grows to hold what is inserted, so the warning is false.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
     bitmap.bgra.insert(bitmap.bgra.end(), bgra.begin(), bgra.end());
+#pragma GCC diagnostic pop
   }
   return bitmap;
 }

@@ -25,7 +25,12 @@ TEST(ProgramFiles, HoldsExactlyTheFilesOfTheContentFolder) {
   std::set<std::string> on_disk;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(dist_dir())) {
     if (entry.is_regular_file()) {
+      // GCC 12 at -O3 reports a false -Wrestrict for a one-character literal joined to a string
+      // (its bug 105329): the copy it names is impossible.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
       on_disk.insert("/" + entry.path().lexically_relative(dist_dir()).generic_string());
+#pragma GCC diagnostic pop
     }
   }
   std::set<std::string> embedded;

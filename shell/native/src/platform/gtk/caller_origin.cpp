@@ -31,11 +31,16 @@ std::string origin_of(std::string_view uri) {
   const std::string_view host_text(host);
   // IPv6 hosts keep their brackets in an origin.
   const bool ipv6 = host_text.find(':') != std::string_view::npos;
+  // GCC 12 at -O3 reports a false -Wrestrict for a one-character literal joined to a string (its
+  // bug 105329), here twice: the copies it names are impossible.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
   std::string origin = std::string(scheme) + "://" +
                        (ipv6 ? "[" + std::string(host_text) + "]" : std::string(host_text));
   const int port = g_uri_get_port(parsed.get());
   if (port != -1 && port != default_port(scheme))
     origin += ":" + std::to_string(port);
+#pragma GCC diagnostic pop
   return origin;
 }
 
