@@ -13,7 +13,7 @@ PACKAGES=(
   libgtest-dev
   gstreamer1.0-plugins-good gstreamer1.0-libav
   nodejs npm chromium
-  xvfb xauth openbox webkit2gtk-driver imagemagick xdotool
+  xvfb xauth openbox webkit2gtk-driver imagemagick xdotool desktop-file-utils appstream
   openssl curl clang clang-16 libclang-rt-16-dev
   fonts-noto-color-emoji
 )
