@@ -7,8 +7,8 @@ bash scripts/install-deps.sh
 # The shipped build, in the build type packagers use, and the end-to-end tests' build, which
 # WebKitGTK's WebDriver can automate, in the developers' type: the native tests run in both.
 # Warnings are errors here (not in anybody else's build).
-bash scripts/build.sh build -DCMAKE_BUILD_TYPE=Release -DPELMORA_WERROR=ON
-bash scripts/build.sh build-e2e -DPELMORA_WEBDRIVER=ON -DPELMORA_WERROR=ON
+bash scripts/build.sh build -DCMAKE_BUILD_TYPE=Release -DPELMORA_BUILD_TESTS=ON -DPELMORA_WERROR=ON
+bash scripts/build.sh build-e2e -DPELMORA_WEBDRIVER=ON -DPELMORA_BUILD_TESTS=ON -DPELMORA_WERROR=ON
 
 status=0
 (cd build && ctest --output-on-failure --parallel "$(nproc)") || status=1
