@@ -3,6 +3,8 @@
 // call against the bound of body bytes + Base64 text + JSON text.
 //
 //   cmake --build build --target pelmora_backend_bench && build/shell/native/pelmora_backend_bench
+//   [ROUNDS]   (best of ROUNDS, 5 unless given)
+//   [--short]  (one round of a 1 MiB body: only shows that the benchmark still runs)
 #include <sys/resource.h>
 
 #include <chrono>
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "app/backend_request.hpp"
 #include "app/http_header_lines.hpp"
@@ -56,15 +59,16 @@ double mib(std::size_t bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
-  constexpr std::size_t kBody = pelmora::MAX_RESPONSE_BYTES;
+  const bool short_run = argc > 1 && std::string_view(argv[1]) == "--short";
+  const int rounds = short_run ? 1 : argc > 1 ? std::atoi(argv[1]) : 5;
+  const std::size_t body_size = short_run ? std::size_t{1} << 20 : pelmora::MAX_RESPONSE_BYTES;
   // The server streams the body from a small block, so its own memory stays out of the figure.
   pelmora::test::LoopbackServer server(
-      [](pelmora::test::Connection& c, const pelmora::test::ReceivedRequest&) {
-        c.send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(kBody) +
+      [body_size](pelmora::test::Connection& c, const pelmora::test::ReceivedRequest&) {
+        c.send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body_size) +
                "\r\nConnection: close\r\n\r\n");
         const std::string block(1 << 20, 'r');
-        for (std::size_t sent = 0; sent < kBody; sent += block.size())
+        for (std::size_t sent = 0; sent < body_size; sent += block.size())
           c.send(block);
       });
   const std::string url = server.url("/big");
@@ -110,9 +114,9 @@ int main(int argc, char** argv) {
     best_curl = std::min(best_curl, std::chrono::duration<double>(Clock::now() - start).count());
   }
 
-  const std::size_t base64 = (kBody + 2) / 3 * 4;
-  const std::size_t bound = kBody + base64 + json_size;
-  std::printf("body: %.0f MiB, best of %d rounds\n", mib(kBody), rounds);
+  const std::size_t base64 = (body_size + 2) / 3 * 4;
+  const std::size_t bound = body_size + base64 + json_size;
+  std::printf("body: %.0f MiB, best of %d rounds\n", mib(body_size), rounds);
   std::printf("relay (exchange + Base64 + JSON): %.3f s\n", best_relay);
   std::printf("  of which the transfer into memory: %.3f s\n", best_transfer);
   std::printf("curl command line download:       %.3f s\n", best_curl);
