@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up everything and runs every test: native (ctest), page (Chromium), end to end (Xvfb).
+# Sets up everything and runs every test: native (ctest), page (Chromium), end to end (Xvfb),
+# then every benchmark once in its short mode.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -13,4 +14,6 @@ status=0
 node --test --test-concurrency=4 tests/page/ || status=1
 PELMORA_E2E_BINARY="$PWD/build-e2e/shell/native/pelmora-publish" \
   node --test --test-concurrency=1 tests/e2e/ || status=1
+# Each benchmark once, briefly: it must still run; its figures are not judged.
+bash scripts/bench-smoke.sh || status=1
 exit $status
