@@ -13,6 +13,7 @@ set(PELMORA_SHELL_SOURCES
     ${PELMORA_NATIVE_DIR}/src/platform/gtk/bridge.cpp
     ${PELMORA_NATIVE_DIR}/src/platform/gtk/caller_origin.cpp
     ${PELMORA_NATIVE_DIR}/src/platform/gtk/desktop.cpp
+    ${PELMORA_NATIVE_DIR}/src/platform/gtk/engine_environment.cpp
     ${PELMORA_NATIVE_DIR}/src/platform/gtk/engine_lookup.cpp
     ${PELMORA_NATIVE_DIR}/src/platform/gtk/file_drop.cpp
     ${PELMORA_NATIVE_DIR}/src/platform/gtk/missing_engine_dialog.cpp
