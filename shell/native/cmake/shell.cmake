@@ -23,6 +23,7 @@ set(PELMORA_SHELL_SOURCES
     ${PELMORA_NATIVE_DIR}/src/platform/gtk/web_context.cpp
     ${PELMORA_NATIVE_DIR}/src/platform/gtk/window.cpp
     ${PELMORA_NATIVE_DIR}/src/platform/gtk/window_icon.cpp
+    ${PELMORA_NATIVE_DIR}/src/platform/gtk/x11_frame_pacing.cpp
     ${PELMORA_NATIVE_DIR}/src/app/main_window.cpp
     ${PELMORA_NATIVE_DIR}/src/app/run_app.cpp)
 

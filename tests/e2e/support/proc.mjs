@@ -72,3 +72,23 @@ export async function environment(pid) {
     return [entry.slice(0, at), entry.slice(at + 1)];
   }));
 }
+
+// The process's mappings of System V shared memory (MIT-SHM segments shared with the X server
+// among them): each one's size and how much of it is resident, in bytes.
+export async function sharedMemorySegments(pid) {
+  const segments = [];
+  let current = null;
+  for (const line of (await readFile(`/proc/${pid}/smaps`, 'utf8')).split('\n')) {
+    const mapping = /^([0-9a-f]+)-([0-9a-f]+) \S+ \S+ \S+ \S+\s*(.*)$/.exec(line);
+    if (mapping) {
+      current = mapping[3].startsWith('/SYSV')
+        ? { size: Number(BigInt(`0x${mapping[2]}`) - BigInt(`0x${mapping[1]}`)), resident: 0 }
+        : null;
+      if (current) segments.push(current);
+      continue;
+    }
+    const rss = /^Rss:\s+(\d+) kB/.exec(line);
+    if (rss && current) current.resident = Number(rss[1]) * 1024;
+  }
+  return segments;
+}

@@ -33,7 +33,8 @@ gboolean run_setup_hook(gpointer data) {
 std::expected<std::shared_ptr<DesktopState>, std::string> start_desktop(const AppState& state) {
   // Decided before anything of the engine or the toolkit runs: the engine reads its switches
   // once, and the environment is only changed this early.
-  if (gtk::renders_in_software())
+  const bool software_rendering = gtk::renders_in_software();
+  if (software_rendering)
     gtk::paint_on_the_cpu();
   // The window class: desktops match it to the desktop entry, which is named after the identifier.
   g_set_prgname(state.context.configuration.identifier.c_str());
@@ -47,6 +48,7 @@ std::expected<std::shared_ptr<DesktopState>, std::string> start_desktop(const Ap
                                                : std::string(" (DISPLAY is not set)")));
   }
   auto desktop = std::make_shared<DesktopState>();
+  desktop->software_rendering = software_rendering;
   // Missing helper programs do not stop the build: the first web view reports it to the user.
   desktop->engine_present = gtk::engine_helpers_present();
   auto context = gtk::make_web_context(state);

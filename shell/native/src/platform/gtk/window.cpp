@@ -19,6 +19,7 @@
 #include "platform/gtk/navigation_policy.hpp"
 #include "platform/gtk/window_icon.hpp"
 #include "platform/gtk/window_info_link.hpp"
+#include "platform/gtk/x11_frame_pacing.hpp"
 
 namespace pelmora::platform {
 namespace {
@@ -118,6 +119,9 @@ std::expected<void, std::string> open_window(const AppHandle& app, WindowSetting
                                 settings.inner_size->height);
   }
   gtk::set_window_icon(record->window, app.context().window_icon);
+  // Frames then reach the window as images in shared memory.
+  if (desktop.software_rendering)
+    gtk::pace_frames_to_x_server(window);
 
   const auto content = make_content_manager(app, settings);
   GtkWidget* view =
