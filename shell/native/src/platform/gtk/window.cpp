@@ -119,9 +119,6 @@ std::expected<void, std::string> open_window(const AppHandle& app, WindowSetting
                                 settings.inner_size->height);
   }
   gtk::set_window_icon(record->window, app.context().window_icon);
-  // Frames then reach the window as images in shared memory.
-  if (desktop.software_rendering)
-    gtk::pace_frames_to_x_server(window);
 
   const auto content = make_content_manager(app, settings);
   GtkWidget* view =
@@ -146,6 +143,9 @@ std::expected<void, std::string> open_window(const AppHandle& app, WindowSetting
   gtk::install_bridge(*raw, content.get());
   gtk::install_file_drop(*raw);
   gtk::keep_page_on_failed_navigation(raw->view);
+  // Frames then reach the window as images in shared memory.
+  if (desktop.software_rendering)
+    gtk::pace_frames_to_x_server(window, raw->view);
   g_signal_connect(view, "close", G_CALLBACK(on_view_close), raw);
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), raw);
   g_signal_connect(window, "destroy", G_CALLBACK(on_window_destroy), raw);

@@ -9,7 +9,9 @@
 // animating, a busy X server falls a few frames behind and cairo ends up holding several pools
 // at once, about 60 MiB each, resident for the life of the process. Waiting for the server
 // after each frame keeps a single pool in use: the frames the server could not draw in time
-// were never shown anyway, so the picture and its pace stay as they were.
+// were never shown anyway, so the picture and its pace stay as they were. The waiting starts
+// once the page has loaded: while it loads, the few frames go straight through, and a wait
+// would only hold up the requests the main thread answers for the page, and its first paint.
 //
 // It can go when the view stops painting through cairo to X11: with GTK 4 (the engine then
 // hands GDK textures with their damage) or once the GTK 3 view paints only damaged areas.
@@ -24,18 +26,24 @@ void wait_for_x_server(GdkFrameClock*, gpointer display) {
   gdk_display_sync(static_cast<GdkDisplay*>(display));
 }
 
-void on_realize(GtkWidget* window, gpointer) {
-  GdkFrameClock* clock = gdk_window_get_frame_clock(gtk_widget_get_window(window));
-  g_signal_connect(clock, "after-paint", G_CALLBACK(wait_for_x_server),
-                   gtk_widget_get_display(window));
+void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer window) {
+  if (event != WEBKIT_LOAD_FINISHED)
+    return;
+  // Once is enough: the frame clock stays the window's for its life.
+  g_signal_handlers_disconnect_by_func(view, reinterpret_cast<gpointer>(on_load_changed), window);
+  GdkWindow* native = gtk_widget_get_window(GTK_WIDGET(window));
+  if (native == nullptr)
+    return;
+  g_signal_connect(gdk_window_get_frame_clock(native), "after-paint", G_CALLBACK(wait_for_x_server),
+                   gtk_widget_get_display(GTK_WIDGET(window)));
 }
 
 }  // namespace
 
-void pace_frames_to_x_server(GtkWidget* window) {
+void pace_frames_to_x_server(GtkWidget* window, WebKitWebView* view) {
   if (!GDK_IS_X11_DISPLAY(gtk_widget_get_display(window)))
     return;
-  g_signal_connect(window, "realize", G_CALLBACK(on_realize), nullptr);
+  g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), window);
 }
 
 }  // namespace pelmora::platform::gtk
