@@ -8,11 +8,13 @@
 //   - the memory: total PSS of the contender and every process below it, PSS_AFTER_MS after
 //     exec, each contender started plainly, without a driver or debugging port (pelmora-publish as
 //     shipped).
-// The contenders take turns, round after round, after one unmeasured warm-up round (caches on
-// disk filled for all three alike); the figures are medians.
+// The contenders take turns, round after round and in a rotating order, after one unmeasured
+// warm-up round (caches on disk filled for all three alike); each start waits until every
+// process of the one before has gone. The figures are medians.
 //
 //   node bench/startup.mjs [--runs N] [--short]   (after scripts/test.sh has built build/ and
 //                                                  build-e2e/; --short: one round, no warm-up)
+import { existsSync } from 'node:fs';
 import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -37,6 +39,18 @@ const SHIPPED =
   process.env.PELMORA_SHIPPED_BINARY ?? join(ROOT, 'build', 'shell', 'native', 'pelmora-publish');
 const CHROMIUM = '/usr/bin/chromium';
 const PAGE = pathToFileURL(join(DIST, 'pelmora-publish', 'index.html')).href;
+// The processes of the last start, and waiting until they have all ended, so that no
+// contender starts while the one before still shuts down.
+let lastTree = [];
+async function noteTree(root) {
+  lastTree = await processTree(root);
+}
+async function quiesce() {
+  await waitFor('the previous contender to end',
+    () => lastTree.every((pid) => !existsSync(`/proc/${pid}`)), 30000, 50);
+  await sleep(500);
+}
+
 const FCP = `(() => { const e = performance.getEntriesByName('first-contentful-paint')[0];
   return e ? performance.timeOrigin + e.startTime : 0; })()`;
 
@@ -61,6 +75,7 @@ const paint = {
       }, 60000, 20);
       return painted - session.launchedAt;
     } finally {
+      await noteTree(session.driver.child.pid);
       await session.close();
     }
   },
@@ -73,6 +88,7 @@ const paint = {
         () => host.stdout.match(/^paint ([\d.]+)$/m), 60000, 10);
       return Number(line[1]) - launchedAt;
     } finally {
+      await noteTree(host.child.pid);
       await stopProcess(host);
     }
   },
@@ -103,6 +119,7 @@ const paint = {
       return painted - launchedAt;
     } finally {
       await cdp?.close().catch(() => {});
+      await noteTree(browser.child.pid);
       await stopProcess(browser);
     }
   },
@@ -123,6 +140,7 @@ async function measureMemory(name, env, profile) {
     if (started.exit) throw new Error(`${name} ended early: ${started.stderr}`);
     return await pssByName(await processTree(started.child.pid));
   } finally {
+    await noteTree(started.child.pid);
     await stopProcess(started);
   }
 }
@@ -138,8 +156,11 @@ const profile = await mkdtemp(join(tmpdir(), 'pelmora-bench-chromium-'));
 const results = Object.fromEntries(CONTENDERS.map((name) => [name, { paint: [], memory: [] }]));
 try {
   for (let run = WARM_UP ? -1 : 0; run < RUNS; run += 1) {
-    for (const name of CONTENDERS) {
+    const turn = (run + CONTENDERS.length) % CONTENDERS.length;
+    for (const name of [...CONTENDERS.slice(turn), ...CONTENDERS.slice(0, turn)]) {
+      await quiesce();
       const paintMs = await paint[name](env, profile);
+      await quiesce();
       const memory = await measureMemory(name, env, profile);
       if (run < 0) continue;
       results[name].paint.push(paintMs);
