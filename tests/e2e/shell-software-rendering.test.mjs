@@ -6,10 +6,9 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, readdirSync } from 'node:fs';
-import { useDesktop, waitFor, sleep } from './support/index.mjs';
 import {
-  descendantsNamed, environment, threadNames, sharedMemorySegments,
-} from './support/proc.mjs';
+  useDesktop, waitFor, sleep, descendantsNamed, environment, threadNames, sharedMemorySegments,
+} from './support/index.mjs';
 
 const desk = useDesktop();
 
