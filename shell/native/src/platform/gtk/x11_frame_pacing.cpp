@@ -3,15 +3,16 @@
 //
 // Without a GPU the engine hands each frame to the window as an image in shared memory, and
 // its GTK 3 view paints that whole image on every frame, damage or not. Cairo's xlib back end
-// copies every image it sends to the X server into a shared-memory pool (64 MiB for a
-// full-window frame) and only reuses a block once it has heard that the server has handled
-// the request; until it reads that, it opens another pool. With the page's particle canvas
-// animating, a busy X server falls a few frames behind and cairo ends up holding several pools
-// at once, about 60 MiB each, resident for the life of the process. Waiting for the server
-// after each frame keeps a single pool in use: the frames the server could not draw in time
-// were never shown anyway, so the picture and its pace stay as they were. The waiting starts
-// once the page has loaded: while it loads, the few frames go straight through, and a wait
-// would only hold up the requests the main thread answers for the page, and its first paint.
+// does that paint on the CPU, in a shared-memory image of the whole window taken from a pool of
+// 64 MiB, and gives the block back only once it has heard that the X server is done with it;
+// when no block is free it opens another pool. With the page's particle canvas animating, a
+// busy X server falls a few frames behind and cairo ends up holding several pools at once,
+// about 60 MiB each, resident for the life of the process. Waiting for the server after each
+// frame keeps one block of one pool in use. The next frame then starts once the server has
+// drawn this one, which it would not have done any sooner: the frame rate stays as it was, and
+// the screen no longer trails the page by a frame or more. The waiting starts once the page has
+// loaded: while it loads, the few frames go straight through, and a wait would only hold up the
+// requests the main thread answers for the page, and its first paint.
 //
 // It can go when the view stops painting through cairo to X11: with GTK 4 (the engine then
 // hands GDK textures with their damage) or once the GTK 3 view paints only damaged areas.
