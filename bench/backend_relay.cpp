@@ -1,8 +1,11 @@
-// Relay benchmark: one qf_fetch exchange of a 64 MiB body from a loopback server, against the
-// same download by the curl command-line program, and the process's peak memory during the
-// call against the bound of body bytes + Base64 text + JSON text.
+// Relay benchmark: one qf_fetch exchange of a 64 MiB body from a loopback server (exchange, Base64
+// and JSON text), the transfer alone, the same download by the curl command-line program, the
+// process's peak memory growth during the calls as a multiple of the body, and the median time
+// of a small call.
 //
 //   cmake --build build --target pelmora_backend_bench && build/shell/native/pelmora_backend_bench
+//   [ROUNDS]   (best of ROUNDS, 5 unless given)
+//   [--short]  (one round of a 1 MiB body and a few small calls: only shows that it still runs)
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -11,6 +14,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/backend_request.hpp"
@@ -58,20 +62,21 @@ double mib(std::size_t bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
-  constexpr std::size_t kBody = pelmora::MAX_RESPONSE_BYTES;
+  const bool short_run = argc > 1 && std::string_view(argv[1]) == "--short";
+  const int rounds = short_run ? 1 : argc > 1 ? std::atoi(argv[1]) : 5;
+  const std::size_t body_size = short_run ? std::size_t{1} << 20 : pelmora::MAX_RESPONSE_BYTES;
   // The server streams the body from a small block, so its own memory stays out of the figure.
   constexpr std::size_t kSmallBody = 300;
   pelmora::test::LoopbackServer server(
-      [](pelmora::test::Connection& c, const pelmora::test::ReceivedRequest& request) {
+      [body_size](pelmora::test::Connection& c, const pelmora::test::ReceivedRequest& request) {
         if (request.target == "/small") {
           c.reply(200, std::string(kSmallBody, 's'), {{"Content-Type", "application/json"}});
           return;
         }
-        c.send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(kBody) +
+        c.send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body_size) +
                "\r\nConnection: close\r\n\r\n");
         const std::string block(1 << 20, 'r');
-        for (std::size_t sent = 0; sent < kBody; sent += block.size())
+        for (std::size_t sent = 0; sent < body_size; sent += block.size())
           c.send(block);
       });
   const std::string url = server.url("/big");
@@ -109,14 +114,14 @@ int main(int argc, char** argv) {
                                            pelmora::ExchangeOptions{}, dropped);
     best_transfer =
         std::min(best_transfer, std::chrono::duration<double>(Clock::now() - start).count());
-    if (!reply || dropped.count != kBody)
+    if (!reply || dropped.count != body_size)
       return 1;
   }
 
   // A call of the size the page usually makes: the median of many, since each is short.
-  constexpr int kSmallCalls = 200;
+  const int small_calls = short_run ? 5 : 200;
   std::vector<double> small;
-  for (int i = 0; i < kSmallCalls; ++i) {
+  for (int i = 0; i < small_calls; ++i) {
     const auto start = Clock::now();
     auto result =
         pelmora::perform_backend_request("GET", server.url("/small"), std::nullopt, std::nullopt);
@@ -138,15 +143,16 @@ int main(int argc, char** argv) {
     best_curl = std::min(best_curl, std::chrono::duration<double>(Clock::now() - start).count());
   }
 
-  std::printf("body: %.0f MiB, best of %d rounds\n", mib(kBody), rounds);
+  std::printf("body: %.0f MiB, best of %d rounds\n", mib(body_size), rounds);
   std::printf("relay (exchange + Base64 + JSON): %.3f s\n", best_relay);
   std::printf("transfer alone (bytes dropped):    %.3f s\n", best_transfer);
   std::printf("curl command line download:       %.3f s\n", best_curl);
   std::printf("ratio relay / curl:               %.2f\n", best_relay / best_curl);
   std::printf("peak RSS growth during the calls: %.1f MiB = %.2f x the body (peak %.1f MiB)\n",
-              mib(peak - rss_before), static_cast<double>(peak - rss_before) / kBody, mib(peak));
+              mib(peak - rss_before), static_cast<double>(peak - rss_before) / body_size,
+              mib(peak));
   std::printf("JSON text of the answer:          %.1f MiB\n", mib(json_size));
-  std::printf("small call (%zu bytes), median of %d: %.3f ms\n", kSmallBody, kSmallCalls,
+  std::printf("small call (%zu bytes), median of %d: %.3f ms\n", kSmallBody, small_calls,
               small[small.size() / 2] * 1000);
   return 0;
 }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up everything and runs every test: native (ctest), page (Chromium), end to end (Xvfb).
+# Sets up everything and runs every test: native (ctest), page (Chromium), end to end (Xvfb),
+# then every benchmark once in its short mode.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -23,4 +24,6 @@ prefix="$(mktemp -d)"
 cmake --install build --prefix "$prefix" >/dev/null
 PELMORA_INSTALL_PREFIX="$prefix" node --test tests/install/ || status=1
 rm -rf "$prefix"
+# Each benchmark once, briefly: it must still run; its figures are not judged.
+bash scripts/bench-smoke.sh || status=1
 exit $status

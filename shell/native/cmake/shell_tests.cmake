@@ -1,8 +1,9 @@
-# Native tests of the shell: the portable layer without a display, and the start-up's fatal
-# paths in real child processes.
+# Native tests of the shell: the portable layer without a display, the GPU question asked of the
+# machine itself, and the start-up's fatal paths in real child processes.
 add_executable(pelmora_shell_tests
     ${PELMORA_NATIVE_DIR}/tests/shell/command_bridge_test.cpp
     ${PELMORA_NATIVE_DIR}/tests/shell/data_dir_test.cpp
+    ${PELMORA_NATIVE_DIR}/tests/shell/software_rendering_test.cpp
     ${PELMORA_NATIVE_DIR}/tests/shell/startup_failure_test.cpp
     ${PELMORA_NATIVE_DIR}/tests/shell/child_process.cpp)
 target_link_libraries(pelmora_shell_tests PRIVATE pelmora_shell GTest::gtest_main)

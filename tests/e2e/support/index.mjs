@@ -16,8 +16,13 @@
 // SEAMS_PROGRAM (start-up failures on request: PELMORA_TEST_FAIL=context, thread or setup,
 // PELMORA_TEST_ENGINE_DIR=/nowhere); DRAG_SOURCE FILE (a window at the top-left corner to drag
 // FILE from with xdotool); MINIMAL_HOST URL (a bare WebKitGTK window). The last three come from
-// the ctest build in build/. Set PELMORA_E2E_BINARY etc. to use other builds.
+// the ctest build in build/. Set PELMORA_E2E_BINARY etc. to use other builds. A test that looks
+// at the program's processes finds them below the driver (app.driver.child.pid) with the /proc
+// readers: descendantsNamed, threadNames, environment, sharedMemorySegments.
 export { useDesktop, COMPOSER } from './desktop.mjs';
 export { PROGRAM, SEAMS_PROGRAM, DRAG_SOURCE, MINIMAL_HOST } from './program.mjs';
 export { screenshot, pixel, findWindows, windowGeometry, windowPid, xdotool } from './screen.mjs';
 export { stopProcess, waitForExit, waitFor, sleep } from './processes.mjs';
+export {
+  processTree, descendantsNamed, threadNames, environment, sharedMemorySegments,
+} from './proc.mjs';

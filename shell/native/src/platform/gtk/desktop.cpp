@@ -10,7 +10,9 @@
 #include "platform/app_state.hpp"
 #include "platform/fatal.hpp"
 #include "platform/gtk/desktop_state.hpp"
+#include "platform/gtk/engine_environment.hpp"
 #include "platform/gtk/engine_lookup.hpp"
+#include "platform/gtk/software_rendering.hpp"
 #include "platform/gtk/web_context.hpp"
 
 namespace pelmora::platform {
@@ -29,6 +31,11 @@ gboolean run_setup_hook(gpointer data) {
 }  // namespace
 
 std::expected<std::shared_ptr<DesktopState>, std::string> start_desktop(const AppState& state) {
+  // Decided before anything of the engine or the toolkit runs: the engine reads its switches
+  // once, and the environment is only changed this early.
+  const bool software_rendering = gtk::renders_in_software();
+  if (software_rendering)
+    gtk::paint_on_the_cpu();
   // The window class: desktops match it to the desktop entry, which is named after the identifier.
   g_set_prgname(state.context.configuration.identifier.c_str());
   g_set_application_name(state.context.configuration.product_name.c_str());
@@ -41,6 +48,7 @@ std::expected<std::shared_ptr<DesktopState>, std::string> start_desktop(const Ap
                                                : std::string(" (DISPLAY is not set)")));
   }
   auto desktop = std::make_shared<DesktopState>();
+  desktop->software_rendering = software_rendering;
   // Missing helper programs do not stop the build: the first web view reports it to the user.
   desktop->engine_present = gtk::engine_helpers_present();
   auto context = gtk::make_web_context(state);

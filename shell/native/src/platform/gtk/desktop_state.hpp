@@ -47,6 +47,7 @@ namespace pelmora::platform {
 struct DesktopState {
   gtk::GObjectPtr<WebKitWebContext> web_context;
   bool engine_present = false;
+  bool software_rendering = false;  // no GPU: see software_rendering.hpp
   std::map<std::string, std::unique_ptr<gtk::WindowRecord>, std::less<>> windows;
 };
 

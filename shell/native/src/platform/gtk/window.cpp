@@ -19,6 +19,7 @@
 #include "platform/gtk/navigation_policy.hpp"
 #include "platform/gtk/window_icon.hpp"
 #include "platform/gtk/window_info_link.hpp"
+#include "platform/gtk/x11_frame_pacing.hpp"
 
 namespace pelmora::platform {
 namespace {
@@ -142,6 +143,9 @@ std::expected<void, std::string> open_window(const AppHandle& app, WindowSetting
   gtk::install_bridge(*raw, content.get());
   gtk::install_file_drop(*raw);
   gtk::keep_page_on_failed_navigation(raw->view);
+  // Frames then reach the window as images in shared memory.
+  if (desktop.software_rendering)
+    gtk::pace_frames_to_x_server(window, raw->view);
   g_signal_connect(view, "close", G_CALLBACK(on_view_close), raw);
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), raw);
   g_signal_connect(window, "destroy", G_CALLBACK(on_window_destroy), raw);
