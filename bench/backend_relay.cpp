@@ -149,8 +149,8 @@ int main(int argc, char** argv) {
   std::printf("curl command line download:       %.3f s\n", best_curl);
   std::printf("ratio relay / curl:               %.2f\n", best_relay / best_curl);
   std::printf("peak RSS growth during the calls: %.1f MiB = %.2f x the body (peak %.1f MiB)\n",
-              mib(peak - rss_before), static_cast<double>(peak - rss_before) / body_size,
-              mib(peak));
+              mib(peak - rss_before),
+              static_cast<double>(peak - rss_before) / static_cast<double>(body_size), mib(peak));
   std::printf("JSON text of the answer:          %.1f MiB\n", mib(json_size));
   std::printf("small call (%zu bytes), median of %d: %.3f ms\n", kSmallBody, small_calls,
               small[small.size() / 2] * 1000);
