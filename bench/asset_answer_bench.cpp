@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/asset_server.hpp"
-#include "app/embedded_files.hpp"
+#include "app/embedded/asset_server.hpp"
+#include "app/embedded/embedded_files.hpp"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/backend_request.hpp"
-#include "app/http_header_lines.hpp"
-#include "app/http_transfer.hpp"
+#include "app/backend/backend_request.hpp"
+#include "app/backend/http_header_lines.hpp"
+#include "app/backend/http_transfer.hpp"
 #include "loopback_server.hpp"
 
 namespace {

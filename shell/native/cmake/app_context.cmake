@@ -63,10 +63,10 @@ target_link_libraries(pelmora_icon_resource PUBLIC pelmora_build_config
 
 # --- the context ----------------------------------------------------------------------------
 add_library(pelmora_context STATIC
-  ${_src}/app/app_context.cpp
-  ${_src}/app/context_failure.cpp
-  ${_src}/app/semver.cpp
-  ${_src}/app/window_icon.cpp)
+  ${_src}/app/context/app_context.cpp
+  ${_src}/app/context/context_failure.cpp
+  ${_src}/app/context/semver.cpp
+  ${_src}/app/context/window_icon.cpp)
 target_link_libraries(pelmora_context PUBLIC pelmora_build_config pelmora_embedded
                                              pelmora_permissions pelmora_icon_resource
                                              pelmora_fatal)

@@ -11,34 +11,34 @@ if(NOT _ca_begin)
 endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PELMORA_CA_BUNDLE})
 set(_ca_bundle_cpp ${PELMORA_GENERATED_DIR}/ca_bundle.cpp)
-pelmora_compile_in(${PELMORA_CA_BUNDLE} ${_ca_bundle_cpp} app/ca_store.hpp compiled_in_ca_bundle
+pelmora_compile_in(${PELMORA_CA_BUNDLE} ${_ca_bundle_cpp} app/backend/ca_store.hpp compiled_in_ca_bundle
                    "Compiling in the root certificates")
 
 add_library(pelmora_backend STATIC
   ${_backend_src}/platform/runtime.cpp
   ${_backend_src}/platform/invoke_args.cpp
-  ${_backend_src}/app/base64.cpp
-  ${_backend_src}/app/backend_request.cpp
-  ${_backend_src}/app/backend_test_seam.cpp
-  ${_backend_src}/app/ca_store.cpp
-  ${_backend_src}/app/command_dispatch.cpp
-  ${_backend_src}/app/fetch_json.cpp
-  ${_backend_src}/app/fetch_request.cpp
-  ${_backend_src}/app/huge_pages.cpp
-  ${_backend_src}/app/http_address.cpp
-  ${_backend_src}/app/http_body_sink.cpp
-  ${_backend_src}/app/http_chunked.cpp
-  ${_backend_src}/app/http_connection.cpp
-  ${_backend_src}/app/http_errors.cpp
-  ${_backend_src}/app/http_gzip.cpp
-  ${_backend_src}/app/http_header_lines.cpp
-  ${_backend_src}/app/http_redirect.cpp
-  ${_backend_src}/app/http_reply_body.cpp
-  ${_backend_src}/app/http_reply_head.cpp
-  ${_backend_src}/app/http_reply_headers.cpp
-  ${_backend_src}/app/http_reply_reader.cpp
-  ${_backend_src}/app/http_transfer.cpp
-  ${_backend_src}/app/qf_fetch.cpp
+  ${_backend_src}/app/backend/base64.cpp
+  ${_backend_src}/app/backend/backend_request.cpp
+  ${_backend_src}/app/backend/backend_test_seam.cpp
+  ${_backend_src}/app/backend/ca_store.cpp
+  ${_backend_src}/app/backend/command_dispatch.cpp
+  ${_backend_src}/app/backend/fetch_json.cpp
+  ${_backend_src}/app/backend/fetch_request.cpp
+  ${_backend_src}/app/backend/huge_pages.cpp
+  ${_backend_src}/app/backend/http_address.cpp
+  ${_backend_src}/app/backend/http_body_sink.cpp
+  ${_backend_src}/app/backend/http_chunked.cpp
+  ${_backend_src}/app/backend/http_connection.cpp
+  ${_backend_src}/app/backend/http_errors.cpp
+  ${_backend_src}/app/backend/http_gzip.cpp
+  ${_backend_src}/app/backend/http_header_lines.cpp
+  ${_backend_src}/app/backend/http_redirect.cpp
+  ${_backend_src}/app/backend/http_reply_body.cpp
+  ${_backend_src}/app/backend/http_reply_head.cpp
+  ${_backend_src}/app/backend/http_reply_headers.cpp
+  ${_backend_src}/app/backend/http_reply_reader.cpp
+  ${_backend_src}/app/backend/http_transfer.cpp
+  ${_backend_src}/app/backend/qf_fetch.cpp
   ${_ca_bundle_cpp})
 target_link_libraries(pelmora_backend
   PUBLIC pelmora_build_config pelmora_fatal nlohmann_json::nlohmann_json Threads::Threads

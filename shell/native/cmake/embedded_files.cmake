@@ -4,9 +4,9 @@ include(app_config)
 set(_src ${PELMORA_NATIVE_DIR}/src)
 
 # The perfect hash and the compressor, shared by the build-time generator and the program.
-add_library(pelmora_perfect_hash STATIC ${_src}/app/perfect_hash.cpp)
+add_library(pelmora_perfect_hash STATIC ${_src}/app/embedded/perfect_hash.cpp)
 target_include_directories(pelmora_perfect_hash PUBLIC ${_src})
-add_library(pelmora_brotli_encode STATIC ${_src}/app/brotli_encode.cpp)
+add_library(pelmora_brotli_encode STATIC ${_src}/app/embedded/brotli_encode.cpp)
 target_include_directories(pelmora_brotli_encode PUBLIC ${_src})
 target_link_libraries(pelmora_brotli_encode PUBLIC PkgConfig::BROTLI_ENC)
 
@@ -53,12 +53,12 @@ add_custom_command(
 set_source_files_properties(${_data} PROPERTIES COMPILE_OPTIONS -Wno-overlength-strings)
 
 add_library(pelmora_embedded STATIC
-  ${_src}/app/embedded_files.cpp
-  ${_src}/app/brotli_decode.cpp
-  ${_src}/app/request_path.cpp
-  ${_src}/app/file_signature.cpp
-  ${_src}/app/content_type.cpp
-  ${_src}/app/asset_server.cpp
+  ${_src}/app/embedded/embedded_files.cpp
+  ${_src}/app/embedded/brotli_decode.cpp
+  ${_src}/app/embedded/request_path.cpp
+  ${_src}/app/embedded/file_signature.cpp
+  ${_src}/app/embedded/content_type.cpp
+  ${_src}/app/embedded/asset_server.cpp
   ${_data})
 target_link_libraries(pelmora_embedded PUBLIC pelmora_build_config pelmora_perfect_hash
                                               PkgConfig::BROTLI_DEC)

@@ -21,7 +21,7 @@ add_custom_command(
   VERBATIM)
 
 add_library(pelmora_permissions STATIC
-  ${PELMORA_NATIVE_DIR}/src/app/permissions_glob.cpp
+  ${PELMORA_NATIVE_DIR}/src/app/access/permissions_glob.cpp
   ${PELMORA_PERMISSION_TABLES})
 target_link_libraries(pelmora_permissions PUBLIC pelmora_build_config nlohmann_json::nlohmann_json)
 
@@ -29,7 +29,7 @@ target_link_libraries(pelmora_permissions PUBLIC pelmora_build_config nlohmann_j
 set(PELMORA_FACILITY_SOURCES
   src/platform/acl.cpp
   src/platform/parsed_url.cpp
-  src/app/navigation_guard.cpp
+  src/app/access/navigation_guard.cpp
   src/platform/facilities/facility_answers.cpp
   src/platform/facilities/query_facility.cpp
   src/platform/facilities/window_queries.cpp
@@ -37,7 +37,7 @@ set(PELMORA_FACILITY_SOURCES
   src/platform/gtk/default_handler.cpp
   src/platform/gtk/window_info_gtk.cpp
   src/platform/gtk/load_failure.cpp
-  src/app/navigation_guard_app.cpp
+  src/app/access/navigation_guard_app.cpp
   src/platform/link_opener.cpp
   src/platform/standard_facilities.cpp
   src/platform/facilities/app_queries.cpp)

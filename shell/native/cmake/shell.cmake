@@ -24,8 +24,8 @@ set(PELMORA_SHELL_SOURCES
     ${PELMORA_NATIVE_DIR}/src/platform/gtk/window.cpp
     ${PELMORA_NATIVE_DIR}/src/platform/gtk/window_icon.cpp
     ${PELMORA_NATIVE_DIR}/src/platform/gtk/x11_frame_pacing.cpp
-    ${PELMORA_NATIVE_DIR}/src/app/main_window.cpp
-    ${PELMORA_NATIVE_DIR}/src/app/run_app.cpp)
+    ${PELMORA_NATIVE_DIR}/src/app/shell/main_window.cpp
+    ${PELMORA_NATIVE_DIR}/src/app/shell/run_app.cpp)
 
 # The program's whole shell as a library, so that the test variant differs only in its seams.
 function(pelmora_add_shell_library name)

@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "app/backend_allow.hpp"
-#include "app/fetch_request.hpp"
-#include "app/http_chunked.hpp"
-#include "app/http_header_lines.hpp"
-#include "app/http_reply_head.hpp"
-#include "app/http_reply_headers.hpp"
+#include "app/backend/backend_allow.hpp"
+#include "app/backend/fetch_request.hpp"
+#include "app/backend/http_chunked.hpp"
+#include "app/backend/http_header_lines.hpp"
+#include "app/backend/http_reply_head.hpp"
+#include "app/backend/http_reply_headers.hpp"
 #include "platform/invoke_args.hpp"
 
 namespace {

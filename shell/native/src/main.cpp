@@ -1,5 +1,5 @@
 // Pelmora Publish: the process entry. Arguments are ignored.
-#include "app/run_app.hpp"
+#include "app/shell/run_app.hpp"
 
 int main() {
   pelmora::run_app();

@@ -92,7 +92,7 @@ std::string scope_source(const ResolvedScope& s) {
 std::string emit_permission_source(const PermissionData& data) {
   std::ostringstream out;
   out << "// Generated from the permission catalogue and the grant when the program is built.\n"
-         "#include \"app/permissions.hpp\"\n\n"
+         "#include \"app/access/permissions.hpp\"\n\n"
          "namespace pelmora {\n"
          "namespace {\n\n"
          "nlohmann::json json(const char* text) { return nlohmann::json::parse(text); }\n";

@@ -2,7 +2,7 @@
 // Writes the permission data out as C++ source that rebuilds it without resolving anything.
 #include <string>
 
-#include "app/permissions.hpp"
+#include "app/access/permissions.hpp"
 
 namespace pelmora::tools {
 

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/permissions.hpp"
+#include "app/access/permissions.hpp"
 
 namespace pelmora::tools {
 

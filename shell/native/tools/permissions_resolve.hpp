@@ -3,7 +3,7 @@
 #include <expected>
 #include <string>
 
-#include "app/permissions.hpp"
+#include "app/access/permissions.hpp"
 #include "permissions_read.hpp"
 
 namespace pelmora::tools {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/permissions.hpp"
+#include "app/access/permissions.hpp"
 #include "platform/invocation.hpp"
 
 namespace pelmora::platform {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_context.hpp"
+#include "app/context/app_context.hpp"
 #include "platform/app_handle.hpp"
 #include "platform/facility.hpp"
 #include "platform/invocation.hpp"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/app_context.hpp"
+#include "app/context/app_context.hpp"
 #include "platform/acl.hpp"
 #include "platform/app_state.hpp"
 #include "platform/facility.hpp"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/app_context.hpp"
+#include "app/context/app_context.hpp"
 #include "platform/facilities/facility_answers.hpp"
 #include "platform/parsed_url.hpp"
 #ifdef PELMORA_HAVE_PAGE_SCRIPTS

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/permissions.hpp"
+#include "app/access/permissions.hpp"
 #include "platform/facility.hpp"
 
 namespace pelmora::platform {

@@ -2,7 +2,7 @@
 // set and against small sets that show the rules for denied entries and patterns.
 #include <gtest/gtest.h>
 
-#include "app/permissions.hpp"
+#include "app/access/permissions.hpp"
 #include "platform/acl.hpp"
 
 namespace pelmora::platform {

@@ -1,7 +1,7 @@
 // open_url's address check against the opener's scope in the program's permission set.
 #include <gtest/gtest.h>
 
-#include "app/permissions.hpp"
+#include "app/access/permissions.hpp"
 #include "platform/link_opener.hpp"
 
 namespace pelmora::platform {

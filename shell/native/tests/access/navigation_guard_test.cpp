@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/navigation_guard.hpp"
+#include "app/access/navigation_guard.hpp"
 #include "platform/parsed_url.hpp"
 
 namespace pelmora {

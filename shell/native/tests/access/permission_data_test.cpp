@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "app/permissions.hpp"
+#include "app/access/permissions.hpp"
 
 namespace pelmora {
 namespace {

@@ -7,8 +7,8 @@
 
 #include <thread>
 
-#include "app/backend_request.hpp"
-#include "app/base64.hpp"
+#include "app/backend/backend_request.hpp"
+#include "app/backend/base64.hpp"
 #include "gzip_text.hpp"
 #include "loopback_server.hpp"
 

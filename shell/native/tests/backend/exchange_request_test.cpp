@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/backend_request.hpp"
+#include "app/backend/backend_request.hpp"
 #include "loopback_server.hpp"
 
 namespace pelmora {

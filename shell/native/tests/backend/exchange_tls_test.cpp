@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "app/backend_request.hpp"
-#include "app/base64.hpp"
+#include "app/backend/backend_request.hpp"
+#include "app/backend/base64.hpp"
 #include "loopback_server.hpp"
 #include "test_ca.hpp"
 

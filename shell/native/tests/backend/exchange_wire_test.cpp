@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <thread>
 
-#include "app/backend_request.hpp"
-#include "app/base64.hpp"
+#include "app/backend/backend_request.hpp"
+#include "app/backend/base64.hpp"
 #include "gzip_text.hpp"
 #include "loopback_server.hpp"
 

@@ -6,11 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/base64.hpp"
-#include "app/fetch_types.hpp"
-#include "app/http_header_lines.hpp"
-#include "app/http_redirect.hpp"
-#include "app/http_reply_headers.hpp"
+#include "app/backend/base64.hpp"
+#include "app/backend/fetch_types.hpp"
+#include "app/backend/http_header_lines.hpp"
+#include "app/backend/http_redirect.hpp"
+#include "app/backend/http_reply_headers.hpp"
 
 namespace pelmora {
 namespace {

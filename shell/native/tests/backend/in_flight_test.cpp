@@ -14,8 +14,8 @@
 #include <memory>
 #include <mutex>
 
-#include "app/base64.hpp"
-#include "app/qf_fetch.hpp"
+#include "app/backend/base64.hpp"
+#include "app/backend/qf_fetch.hpp"
 #include "loopback_server.hpp"
 
 namespace pelmora {

@@ -2,7 +2,7 @@
 // arguments become.
 #include <gtest/gtest.h>
 
-#include "app/fetch_request.hpp"
+#include "app/backend/fetch_request.hpp"
 #include "platform/invoke_args.hpp"
 
 namespace pelmora {

@@ -4,10 +4,10 @@
 
 #include <future>
 
-#include "app/backend_allow.hpp"
-#include "app/base64.hpp"
-#include "app/command_dispatch.hpp"
-#include "app/qf_fetch.hpp"
+#include "app/backend/backend_allow.hpp"
+#include "app/backend/base64.hpp"
+#include "app/backend/command_dispatch.hpp"
+#include "app/backend/qf_fetch.hpp"
 #include "loopback_server.hpp"
 #include "test_ca.hpp"
 

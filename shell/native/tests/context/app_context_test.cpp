@@ -1,10 +1,10 @@
-#include "app/app_context.hpp"
+#include "app/context/app_context.hpp"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
-#include "app/context_failure.hpp"
+#include "app/context/context_failure.hpp"
 #include "read_file.hpp"
 
 namespace pelmora {

@@ -1,4 +1,4 @@
-#include "app/semver.hpp"
+#include "app/context/semver.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/asset_server.hpp"
+#include "app/embedded/asset_server.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/content_type.hpp"
+#include "app/embedded/content_type.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/embedded_files.hpp"
+#include "app/embedded/embedded_files.hpp"
 
 #include <gtest/gtest.h>
 

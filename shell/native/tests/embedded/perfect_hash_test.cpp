@@ -1,4 +1,4 @@
-#include "app/perfect_hash.hpp"
+#include "app/embedded/perfect_hash.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/request_path.hpp"
+#include "app/embedded/request_path.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "app/brotli_encode.hpp"
+#include "app/embedded/brotli_encode.hpp"
 
 namespace pelmora::testing {
 

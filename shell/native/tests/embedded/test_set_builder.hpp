@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/embedded_files.hpp"
+#include "app/embedded/embedded_files.hpp"
 
 namespace pelmora::testing {
 

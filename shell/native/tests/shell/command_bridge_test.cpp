@@ -9,8 +9,8 @@
 #include <ostream>
 #include <string>
 
-#include "app/app_context.hpp"
-#include "app/embedded_files.hpp"
+#include "app/context/app_context.hpp"
+#include "app/embedded/embedded_files.hpp"
 #include "platform/app_state.hpp"
 
 namespace {

@@ -1,5 +1,5 @@
 // The application facility's questions, answered from the application's identity.
-#include "app/app_context.hpp"
+#include "app/context/app_context.hpp"
 #include "platform/facilities/query_facility.hpp"
 
 namespace pelmora::platform::facilities {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/app_context.hpp"
+#include "app/context/app_context.hpp"
 #include "platform/app_state.hpp"
 #include "platform/fatal.hpp"
 #include "platform/gtk/desktop_state.hpp"

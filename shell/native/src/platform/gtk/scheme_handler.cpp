@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/asset_server.hpp"
-#include "app/embedded_files.hpp"
+#include "app/embedded/asset_server.hpp"
+#include "app/embedded/embedded_files.hpp"
 #include "pelmora/build_config.hpp"
 #include "platform/gtk/gobject_ptr.hpp"
 

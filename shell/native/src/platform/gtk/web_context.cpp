@@ -1,6 +1,6 @@
 #include "platform/gtk/web_context.hpp"
 
-#include "app/app_context.hpp"
+#include "app/context/app_context.hpp"
 #include "platform/app_state.hpp"
 #include "platform/data_dir.hpp"
 #include "platform/gtk/automation.hpp"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/app_context.hpp"
+#include "app/context/app_context.hpp"
 #include "pelmora/build_config.hpp"
 #include "platform/app_state.hpp"
 #include "platform/bridge_script.hpp"

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "app/app_context.hpp"
+#include "app/context/app_context.hpp"
 
 namespace pelmora::platform::gtk {
 

@@ -1,0 +1,19 @@
+#pragma once
+// Reading a reply's body by its framing into the sink, until its end, the close or the cap.
+#include <expected>
+#include <string>
+
+#include "app/backend/http_body_sink.hpp"
+#include "app/backend/http_reply_head.hpp"
+#include "app/backend/http_reply_reader.hpp"
+
+namespace pelmora {
+
+inline constexpr std::string_view kBodyClosedEarly =
+    "response body closed before all bytes were read";
+
+// The error is the read error's own text (no address in front).
+std::expected<void, std::string> read_reply_body(ReplyReader& reader, const ReplyFraming& framing,
+                                                 BodySink& sink);
+
+}  // namespace pelmora

@@ -1,0 +1,48 @@
+#pragma once
+// One HTTP/1.1 request and its reply on a connection of its own: no redirects followed, no
+// decoding but gzip, the body capped.
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/backend/ca_store.hpp"
+#include "app/backend/fetch_types.hpp"
+#include "app/backend/http_body_consumer.hpp"
+#include "app/backend/http_header_lines.hpp"
+
+namespace pelmora {
+
+struct ExchangeOptions {
+  // Roots trusted for https; null: the compiled-in set.
+  const CaStore* ca_store = nullptr;
+  // libcurl "connect-to" entries ("HOST:PORT:CONNECT-TO-HOST:CONNECT-TO-PORT"); empty in the
+  // program, used to point a backend name at a loopback server.
+  std::vector<std::string> connect_to;
+  std::size_t max_body_bytes = MAX_RESPONSE_BYTES;
+};
+
+struct TransferRequest {
+  std::string_view method;  // an HTTP token
+  std::string_view url;
+  const std::string* body = nullptr;  // null: no body
+  // Complete header lines ("Name: value"), each checked already; Host and Content-Length are
+  // the transfer's own.
+  const std::vector<std::string>* header_lines = nullptr;
+};
+
+struct TransferReply {
+  std::uint16_t status = 0;
+  HeaderLines headers;  // as received (raw names, untrimmed values)
+  bool gzip_decoded = false;
+};
+
+// The reply, whatever its status, or the error text. The body goes to `body` as it arrives; on
+// an error, what it was given so far is no result.
+std::expected<TransferReply, std::string> perform_transfer(const TransferRequest& request,
+                                                           const ExchangeOptions& options,
+                                                           BodyConsumer& body);
+
+}  // namespace pelmora
