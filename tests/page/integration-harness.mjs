@@ -13,11 +13,11 @@ export const SITE = 'https://zanthiro.example/';
 export const QF = /set\(PELMORA_BACKEND_ORIGIN\s+"([^"]+)"/.exec(
   readFileSync(join(ROOT, 'CMakeLists.txt'), 'utf8'),
 )[1];
-export const INTEGRATION = readFileSync(join(NATIVE, 'page_integration.js'), 'utf8').replaceAll(
+export const INTEGRATION = readFileSync(join(NATIVE, 'src/app/page_scripts/page_integration.js'), 'utf8').replaceAll(
   '@PELMORA_BACKEND_ORIGIN@',
   QF,
 );
-export const LINK_OPENER = readFileSync(join(NATIVE, 'link_opener.js'), 'utf8');
+export const LINK_OPENER = readFileSync(join(NATIVE, 'src/app/page_scripts/link_opener.js'), 'utf8');
 
 // Records every call in window.__calls; answers with window.__answer(cmd, args) when a test set
 // one, else resolves with null. Like the shell's bridge it returns a promise.

@@ -1,8 +1,9 @@
-# The page scripts are plain JavaScript beside the native host. They are compiled into the
+# The page scripts are plain JavaScript in src/app/page_scripts. They are compiled into the
 # program as text; the integration script's backend origin comes from the same cache variable
 # as the native BACKEND_ORIGIN, so the two cannot drift apart.
-set(PELMORA_PAGE_INTEGRATION_JS ${PELMORA_NATIVE_DIR}/page_integration.js)
-set(PELMORA_LINK_OPENER_JS ${PELMORA_NATIVE_DIR}/link_opener.js)
+set(PELMORA_PAGE_SCRIPTS_DIR ${PELMORA_NATIVE_DIR}/src/app/page_scripts)
+set(PELMORA_PAGE_INTEGRATION_JS ${PELMORA_PAGE_SCRIPTS_DIR}/page_integration.js)
+set(PELMORA_LINK_OPENER_JS ${PELMORA_PAGE_SCRIPTS_DIR}/link_opener.js)
 set(PELMORA_PAGE_SCRIPTS_OUT ${PELMORA_GENERATED_DIR}/page_scripts)
 
 # Editing a script re-runs this step at the next build.
@@ -67,7 +68,7 @@ target_link_libraries(pelmora_page_scripts PUBLIC pelmora_build_config)
 if(PELMORA_BUILD_TESTS)
   add_executable(pelmora_page_scripts_tests ${PELMORA_NATIVE_DIR}/tests/page_scripts/page_scripts_test.cpp)
   target_compile_definitions(pelmora_page_scripts_tests
-                             PRIVATE PELMORA_PAGE_SCRIPTS_SOURCE_DIR="${PELMORA_NATIVE_DIR}")
+                             PRIVATE PELMORA_PAGE_SCRIPTS_SOURCE_DIR="${PELMORA_PAGE_SCRIPTS_DIR}")
   target_link_libraries(pelmora_page_scripts_tests PRIVATE pelmora_page_scripts GTest::gtest_main)
   pelmora_add_gtest(pelmora_page_scripts_tests)
 endif()
