@@ -65,16 +65,15 @@ std::expected<HttpConnection, std::string> HttpConnection::open(const std::strin
   const CaStore& store = options.ca_store != nullptr ? *options.ca_store : compiled_in_ca_store();
   set(h, CURLOPT_SSL_CTX_FUNCTION, &on_ssl_context);
   set(h, CURLOPT_SSL_CTX_DATA, const_cast<CaStore*>(&store));
-  platform::Owned<curl_slist, curl_slist_free_all> connect_to;
   for (const std::string& entry : options.connect_to) {
-    curl_slist* grown = curl_slist_append(connect_to.get(), entry.c_str());
+    curl_slist* grown = curl_slist_append(c.connect_to_.get(), entry.c_str());
     if (grown == nullptr)
       return std::unexpected(exchange_error_text(url, "Network Error", "out of memory"));
-    static_cast<void>(connect_to.release());
-    connect_to.reset(grown);
+    static_cast<void>(c.connect_to_.release());
+    c.connect_to_.reset(grown);
   }
-  if (connect_to)
-    set(h, CURLOPT_CONNECT_TO, connect_to.get());
+  if (c.connect_to_)
+    set(h, CURLOPT_CONNECT_TO, c.connect_to_.get());
 
   const CURLcode rc = curl_easy_perform(h);
   if (rc != CURLE_OK) {

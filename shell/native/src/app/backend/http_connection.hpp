@@ -44,6 +44,9 @@ class HttpConnection {
   std::expected<void, IoError> wait(Wait what) const;
   [[nodiscard]] IoError failure(CURLcode code) const;
 
+  // libcurl keeps pointing at the connect-to list for the handle's life: declared first, so that
+  // it is freed after the handle.
+  platform::Owned<curl_slist, curl_slist_free_all> connect_to_;
   platform::Owned<CURL, curl_easy_cleanup> easy_;
   // libcurl writes its messages here for as long as the handle lives.
   std::unique_ptr<std::array<char, CURL_ERROR_SIZE>> error_buffer_;
