@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "app/backend/backend_request.hpp"
-#include "app/backend/http_header_lines.hpp"
-#include "app/backend/http_transfer.hpp"
+#include "app/backend/http/header_lines.hpp"
+#include "app/backend/http/transfer.hpp"
 #include "loopback_server.hpp"
 
 namespace {

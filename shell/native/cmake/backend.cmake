@@ -11,8 +11,8 @@ if(NOT _ca_begin)
 endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PELMORA_CA_BUNDLE})
 set(_ca_bundle_cpp ${PELMORA_GENERATED_DIR}/ca_bundle.cpp)
-pelmora_compile_in(${PELMORA_CA_BUNDLE} ${_ca_bundle_cpp} app/backend/ca_store.hpp compiled_in_ca_bundle
-                   "Compiling in the root certificates")
+pelmora_compile_in(${PELMORA_CA_BUNDLE} ${_ca_bundle_cpp} app/backend/http/ca_store.hpp
+                   compiled_in_ca_bundle "Compiling in the root certificates")
 
 add_library(pelmora_backend STATIC
   ${_backend_src}/platform/runtime.cpp
@@ -20,24 +20,24 @@ add_library(pelmora_backend STATIC
   ${_backend_src}/app/backend/base64.cpp
   ${_backend_src}/app/backend/backend_request.cpp
   ${_backend_src}/app/backend/backend_test_seam.cpp
-  ${_backend_src}/app/backend/ca_store.cpp
+  ${_backend_src}/app/backend/http/ca_store.cpp
   ${_backend_src}/app/backend/command_dispatch.cpp
   ${_backend_src}/app/backend/fetch_json.cpp
   ${_backend_src}/app/backend/fetch_request.cpp
   ${_backend_src}/app/backend/huge_pages.cpp
-  ${_backend_src}/app/backend/http_address.cpp
-  ${_backend_src}/app/backend/http_body_sink.cpp
-  ${_backend_src}/app/backend/http_chunked.cpp
-  ${_backend_src}/app/backend/http_connection.cpp
-  ${_backend_src}/app/backend/http_errors.cpp
-  ${_backend_src}/app/backend/http_gzip.cpp
-  ${_backend_src}/app/backend/http_header_lines.cpp
-  ${_backend_src}/app/backend/http_redirect.cpp
-  ${_backend_src}/app/backend/http_reply_body.cpp
-  ${_backend_src}/app/backend/http_reply_head.cpp
-  ${_backend_src}/app/backend/http_reply_headers.cpp
-  ${_backend_src}/app/backend/http_reply_reader.cpp
-  ${_backend_src}/app/backend/http_transfer.cpp
+  ${_backend_src}/app/backend/http/address.cpp
+  ${_backend_src}/app/backend/http/body_sink.cpp
+  ${_backend_src}/app/backend/http/chunked.cpp
+  ${_backend_src}/app/backend/http/connection.cpp
+  ${_backend_src}/app/backend/http/errors.cpp
+  ${_backend_src}/app/backend/http/gzip.cpp
+  ${_backend_src}/app/backend/http/header_lines.cpp
+  ${_backend_src}/app/backend/http/redirect.cpp
+  ${_backend_src}/app/backend/http/reply_body.cpp
+  ${_backend_src}/app/backend/http/reply_head.cpp
+  ${_backend_src}/app/backend/http/reply_headers.cpp
+  ${_backend_src}/app/backend/http/reply_reader.cpp
+  ${_backend_src}/app/backend/http/transfer.cpp
   ${_backend_src}/app/backend/qf_fetch.cpp
   ${_ca_bundle_cpp})
 target_link_libraries(pelmora_backend
@@ -61,7 +61,9 @@ if(PELMORA_BUILD_TESTS)
     ${_backend_tests}/exchange_reply_test.cpp
     ${_backend_tests}/exchange_tls_test.cpp
     ${_backend_tests}/exchange_wire_test.cpp
-    ${_backend_tests}/reply_decoding_test.cpp
+    ${_backend_tests}/http/reply_decoding_test.cpp
+    ${_backend_tests}/http/headers_test.cpp
+    ${_backend_tests}/http/redirect_test.cpp
     ${_backend_tests}/in_flight_test.cpp)
   target_link_libraries(pelmora_backend_tests PRIVATE pelmora_backend PkgConfig::CURL
                         PkgConfig::ZLIB PkgConfig::GIO GTest::gtest_main)

@@ -5,10 +5,10 @@ set(_fuzz_sources
   ${PELMORA_NATIVE_DIR}/fuzz/fuzz_fetch_arguments.cpp
   ${PELMORA_NATIVE_DIR}/src/platform/invoke_args.cpp
   ${PELMORA_NATIVE_DIR}/src/app/backend/fetch_request.cpp
-  ${PELMORA_NATIVE_DIR}/src/app/backend/http_chunked.cpp
-  ${PELMORA_NATIVE_DIR}/src/app/backend/http_header_lines.cpp
-  ${PELMORA_NATIVE_DIR}/src/app/backend/http_reply_head.cpp
-  ${PELMORA_NATIVE_DIR}/src/app/backend/http_reply_headers.cpp)
+  ${PELMORA_NATIVE_DIR}/src/app/backend/http/chunked.cpp
+  ${PELMORA_NATIVE_DIR}/src/app/backend/http/header_lines.cpp
+  ${PELMORA_NATIVE_DIR}/src/app/backend/http/reply_head.cpp
+  ${PELMORA_NATIVE_DIR}/src/app/backend/http/reply_headers.cpp)
 # clang releases before 19 announce an older concepts level, which hides libstdc++'s
 # std::expected although they compile it fine.
 set(_fuzz_flags -std=c++2b -Wno-builtin-macro-redefined -Wno-macro-redefined -D__cpp_concepts=202002L -O1 -g

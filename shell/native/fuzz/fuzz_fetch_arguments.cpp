@@ -10,10 +10,10 @@
 
 #include "app/backend/backend_allow.hpp"
 #include "app/backend/fetch_request.hpp"
-#include "app/backend/http_chunked.hpp"
-#include "app/backend/http_header_lines.hpp"
-#include "app/backend/http_reply_head.hpp"
-#include "app/backend/http_reply_headers.hpp"
+#include "app/backend/http/chunked.hpp"
+#include "app/backend/http/header_lines.hpp"
+#include "app/backend/http/reply_head.hpp"
+#include "app/backend/http/reply_headers.hpp"
 #include "platform/invoke_args.hpp"
 
 namespace {

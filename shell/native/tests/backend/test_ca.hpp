@@ -3,7 +3,7 @@
 // certificate it signed for 127.0.0.1, localhost and the backend's host name.
 #include <string>
 
-#include "app/backend/ca_store.hpp"
+#include "app/backend/http/ca_store.hpp"
 #include "loopback_server.hpp"
 
 namespace pelmora::test {

@@ -1,9 +1,9 @@
 #include "app/backend/backend_request.hpp"
 
 #include "app/backend/base64.hpp"
-#include "app/backend/http_header_lines.hpp"
-#include "app/backend/http_redirect.hpp"
-#include "app/backend/http_reply_headers.hpp"
+#include "app/backend/http/header_lines.hpp"
+#include "app/backend/http/redirect.hpp"
+#include "app/backend/http/reply_headers.hpp"
 
 namespace pelmora {
 namespace {

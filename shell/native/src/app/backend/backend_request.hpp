@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/backend/fetch_types.hpp"
-#include "app/backend/http_transfer.hpp"
+#include "app/backend/http/transfer.hpp"
 
 namespace pelmora {
 

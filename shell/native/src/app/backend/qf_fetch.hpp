@@ -2,7 +2,7 @@
 // The command qf_fetch: a page's backend call, checked and relayed on the blocking pool.
 #include <string>
 
-#include "app/backend/http_transfer.hpp"
+#include "app/backend/http/transfer.hpp"
 #include "platform/invocation.hpp"
 #include "platform/runtime.hpp"
 

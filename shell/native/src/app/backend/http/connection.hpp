@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/backend/http_address.hpp"
-#include "app/backend/http_transfer.hpp"
+#include "app/backend/http/address.hpp"
+#include "app/backend/http/transfer.hpp"
 #include "platform/owned.hpp"
 
 namespace pelmora {

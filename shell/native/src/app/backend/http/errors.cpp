@@ -1,4 +1,4 @@
-#include "app/backend/http_errors.hpp"
+#include "app/backend/http/errors.hpp"
 
 #include <cstring>
 

@@ -4,9 +4,9 @@
 
 #include <array>
 
-#include "app/backend/http_chunked.hpp"
-#include "app/backend/http_gzip.hpp"
-#include "app/backend/http_reply_head.hpp"
+#include "app/backend/http/chunked.hpp"
+#include "app/backend/http/gzip.hpp"
+#include "app/backend/http/reply_head.hpp"
 #include "gzip_text.hpp"
 
 namespace pelmora {

@@ -1,4 +1,4 @@
-#include "app/backend/http_reply_reader.hpp"
+#include "app/backend/http/reply_reader.hpp"
 
 #include <algorithm>
 #include <cstring>

@@ -1,12 +1,12 @@
-#include "app/backend/http_transfer.hpp"
+#include "app/backend/http/transfer.hpp"
 
-#include "app/backend/http_address.hpp"
-#include "app/backend/http_connection.hpp"
-#include "app/backend/http_errors.hpp"
-#include "app/backend/http_reply_body.hpp"
-#include "app/backend/http_reply_head.hpp"
-#include "app/backend/http_reply_headers.hpp"
-#include "app/backend/http_reply_reader.hpp"
+#include "app/backend/http/address.hpp"
+#include "app/backend/http/connection.hpp"
+#include "app/backend/http/errors.hpp"
+#include "app/backend/http/reply_body.hpp"
+#include "app/backend/http/reply_head.hpp"
+#include "app/backend/http/reply_headers.hpp"
+#include "app/backend/http/reply_reader.hpp"
 
 namespace pelmora {
 namespace {

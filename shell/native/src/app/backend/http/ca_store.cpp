@@ -1,4 +1,4 @@
-#include "app/backend/ca_store.hpp"
+#include "app/backend/http/ca_store.hpp"
 
 #include <openssl/bio.h>
 #include <openssl/pem.h>

@@ -1,4 +1,4 @@
-#include "app/backend/http_chunked.hpp"
+#include "app/backend/http/chunked.hpp"
 
 #include <algorithm>
 

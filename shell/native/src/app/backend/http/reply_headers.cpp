@@ -1,4 +1,4 @@
-#include "app/backend/http_reply_headers.hpp"
+#include "app/backend/http/reply_headers.hpp"
 
 #include <algorithm>
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/backend/http_body_consumer.hpp"
-#include "app/backend/http_gzip.hpp"
+#include "app/backend/http/body_consumer.hpp"
+#include "app/backend/http/gzip.hpp"
 
 namespace pelmora {
 

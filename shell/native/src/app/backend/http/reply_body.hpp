@@ -3,9 +3,9 @@
 #include <expected>
 #include <string>
 
-#include "app/backend/http_body_sink.hpp"
-#include "app/backend/http_reply_head.hpp"
-#include "app/backend/http_reply_reader.hpp"
+#include "app/backend/http/body_sink.hpp"
+#include "app/backend/http/reply_head.hpp"
+#include "app/backend/http/reply_reader.hpp"
 
 namespace pelmora {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/backend/http_body_consumer.hpp"
+#include "app/backend/http/body_consumer.hpp"
 
 namespace pelmora {
 

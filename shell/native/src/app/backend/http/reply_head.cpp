@@ -1,4 +1,4 @@
-#include "app/backend/http_reply_head.hpp"
+#include "app/backend/http/reply_head.hpp"
 
 #include <charconv>
 #include <limits>

@@ -1,6 +1,6 @@
-#include "app/backend/http_address.hpp"
+#include "app/backend/http/address.hpp"
 
-#include "app/backend/http_errors.hpp"
+#include "app/backend/http/errors.hpp"
 
 namespace pelmora {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/backend/http_redirect.hpp"
+#include "app/backend/http/redirect.hpp"
 
 #include <curl/curl.h>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/backend/http_header_lines.hpp"
+#include "app/backend/http/header_lines.hpp"
 
 namespace pelmora {
 

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/backend/ca_store.hpp"
 #include "app/backend/fetch_types.hpp"
-#include "app/backend/http_body_consumer.hpp"
-#include "app/backend/http_header_lines.hpp"
+#include "app/backend/http/body_consumer.hpp"
+#include "app/backend/http/ca_store.hpp"
+#include "app/backend/http/header_lines.hpp"
 
 namespace pelmora {
 

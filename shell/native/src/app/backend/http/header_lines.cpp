@@ -1,4 +1,4 @@
-#include "app/backend/http_header_lines.hpp"
+#include "app/backend/http/header_lines.hpp"
 
 #include <algorithm>
 

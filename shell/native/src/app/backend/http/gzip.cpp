@@ -1,4 +1,4 @@
-#include "app/backend/http_gzip.hpp"
+#include "app/backend/http/gzip.hpp"
 
 #include <algorithm>
 #include <limits>

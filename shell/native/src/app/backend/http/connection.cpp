@@ -1,4 +1,4 @@
-#include "app/backend/http_connection.hpp"
+#include "app/backend/http/connection.hpp"
 
 #include <poll.h>
 
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <mutex>
 
-#include "app/backend/http_errors.hpp"
+#include "app/backend/http/errors.hpp"
 
 namespace pelmora {
 namespace {

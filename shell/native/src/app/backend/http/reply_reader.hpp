@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "app/backend/http_connection.hpp"
+#include "app/backend/http/connection.hpp"
 
 namespace pelmora {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The reply's header lines turned into the page's header map.
 #include "app/backend/fetch_types.hpp"
-#include "app/backend/http_header_lines.hpp"
+#include "app/backend/http/header_lines.hpp"
 
 namespace pelmora {
 

@@ -1,4 +1,4 @@
-#include "app/backend/http_body_sink.hpp"
+#include "app/backend/http/body_sink.hpp"
 
 #include <algorithm>
 

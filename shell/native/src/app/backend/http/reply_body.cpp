@@ -1,9 +1,9 @@
-#include "app/backend/http_reply_body.hpp"
+#include "app/backend/http/reply_body.hpp"
 
 #include <algorithm>
 #include <limits>
 
-#include "app/backend/http_chunked.hpp"
+#include "app/backend/http/chunked.hpp"
 
 namespace pelmora {
 namespace {
