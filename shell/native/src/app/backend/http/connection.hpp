@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "app/backend/http/address.hpp"
-#include "app/backend/http/transfer.hpp"
+#include "app/backend/http/exchange_options.hpp"
 #include "platform/owned.hpp"
 
 namespace pelmora {

@@ -10,19 +10,10 @@
 
 #include "app/backend/fetch_types.hpp"
 #include "app/backend/http/body_consumer.hpp"
-#include "app/backend/http/ca_store.hpp"
+#include "app/backend/http/exchange_options.hpp"
 #include "app/backend/http/header_lines.hpp"
 
 namespace pelmora {
-
-struct ExchangeOptions {
-  // Roots trusted for https; null: the compiled-in set.
-  const CaStore* ca_store = nullptr;
-  // libcurl "connect-to" entries ("HOST:PORT:CONNECT-TO-HOST:CONNECT-TO-PORT"); empty in the
-  // program, used to point a backend name at a loopback server.
-  std::vector<std::string> connect_to;
-  std::size_t max_body_bytes = MAX_RESPONSE_BYTES;
-};
 
 struct TransferRequest {
   std::string_view method;  // an HTTP token
