@@ -58,6 +58,12 @@ TEST(Runtime, PoolIsBoundedAndFurtherJobsWaitInItsQueue) {
           int seen = peak.load();
           while (now > seen && !peak.compare_exchange_weak(seen, now)) {
           }
+          // The first jobs wait for each other, so that the pool is seen full however slowly a
+          // busy machine starts its threads; then each holds its thread a while, in which a pool
+          // without a bound would start the jobs still waiting.
+          const auto deadline = std::chrono::steady_clock::now() + 10s;
+          while (peak.load() < kLimit && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
           std::this_thread::sleep_for(30ms);
           --running;
           return 0;
