@@ -20,6 +20,7 @@
 #include "app/backend/backend_request.hpp"
 #include "app/backend/http/header_lines.hpp"
 #include "app/backend/http/transfer.hpp"
+#include "app/backend/http/url.hpp"
 #include "loopback_server.hpp"
 
 namespace {
@@ -106,15 +107,21 @@ int main(int argc, char** argv) {
     std::size_t count = 0;
   };
   double best_transfer = 1e9;
+  const auto address = pelmora::parse_url(url);
+  if (!address)
+    return 1;
   for (int i = 0; i < rounds; ++i) {
     const std::vector<std::string> lines = pelmora::client_header_lines({});
     Dropped dropped;
     const auto start = Clock::now();
-    auto reply = pelmora::perform_transfer(pelmora::TransferRequest{"GET", url, nullptr, &lines},
-                                           pelmora::ExchangeOptions{}, dropped);
+    auto transfer =
+        pelmora::Transfer::start(pelmora::TransferRequest{"GET", url, &*address, nullptr, &lines},
+                                 pelmora::ExchangeOptions{});
+    if (!transfer || !std::move(*transfer).read_body(dropped))
+      return 1;
     best_transfer =
         std::min(best_transfer, std::chrono::duration<double>(Clock::now() - start).count());
-    if (!reply || dropped.count != body_size)
+    if (dropped.count != body_size)
       return 1;
   }
 

@@ -25,7 +25,6 @@ add_library(pelmora_backend STATIC
   ${_backend_src}/app/backend/fetch_json.cpp
   ${_backend_src}/app/backend/fetch_request.cpp
   ${_backend_src}/app/backend/huge_pages.cpp
-  ${_backend_src}/app/backend/http/address.cpp
   ${_backend_src}/app/backend/http/body_sink.cpp
   ${_backend_src}/app/backend/http/chunked.cpp
   ${_backend_src}/app/backend/http/connection.cpp
@@ -38,12 +37,14 @@ add_library(pelmora_backend STATIC
   ${_backend_src}/app/backend/http/reply_headers.cpp
   ${_backend_src}/app/backend/http/reply_reader.cpp
   ${_backend_src}/app/backend/http/transfer.cpp
+  ${_backend_src}/app/backend/http/url.cpp
+  ${_backend_src}/app/backend/http/url_host.cpp
   ${_backend_src}/app/backend/qf_fetch.cpp
   ${_ca_bundle_cpp})
 target_link_libraries(pelmora_backend
   PUBLIC pelmora_build_config pelmora_fatal nlohmann_json::nlohmann_json Threads::Threads
          OpenSSL::SSL OpenSSL::Crypto
-  PRIVATE PkgConfig::CURL PkgConfig::ZLIB)
+  PRIVATE PkgConfig::CURL PkgConfig::ZLIB PkgConfig::IDN2)
 # curl.h and zlib.h appear in a few private headers of the exchange.
 target_include_directories(pelmora_backend PRIVATE ${CURL_INCLUDE_DIRS} ${ZLIB_INCLUDE_DIRS})
 
@@ -64,6 +65,7 @@ if(PELMORA_BUILD_TESTS)
     ${_backend_tests}/http/reply_decoding_test.cpp
     ${_backend_tests}/http/headers_test.cpp
     ${_backend_tests}/http/redirect_test.cpp
+    ${_backend_tests}/http/url_test.cpp
     ${_backend_tests}/in_flight_test.cpp)
   target_link_libraries(pelmora_backend_tests PRIVATE pelmora_backend PkgConfig::CURL
                         PkgConfig::ZLIB PkgConfig::GIO GTest::gtest_main)

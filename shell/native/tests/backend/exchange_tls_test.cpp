@@ -51,26 +51,6 @@ TEST(ExchangeTls, NameMismatchFails) {
   EXPECT_TRUE(result.error().starts_with(url + ": Connection Failed: ")) << result.error();
 }
 
-TEST(ExchangeTls, BodyToTheClose) {
-  struct Case {
-    const char* name;
-    bool clean_end;
-  };
-  for (const Case c : {Case{"closing alert", true}, Case{"no closing alert", false}}) {
-    LoopbackServer server(
-        [&](test::Connection& conn, const test::ReceivedRequest&) {
-          conn.send("HTTP/1.0 200 OK\r\nX-A: 1\r\n\r\nto the end");
-          if (!c.clean_end)
-            conn.close_abruptly();
-        },
-        test::test_ca().server);
-    auto result = perform_backend_request("GET", server.url("/"), std::nullopt, std::nullopt,
-                                          trusting_test_ca());
-    ASSERT_TRUE(result) << c.name << ": " << result.error();
-    EXPECT_EQ(result->body, base64_encode("to the end")) << c.name;
-  }
-}
-
 TEST(ExchangeTls, CompiledInStoreIsBuiltOnceWithManyRoots) {
   const CaStore& first = compiled_in_ca_store();
   EXPECT_EQ(&first, &compiled_in_ca_store());

@@ -2,6 +2,7 @@
 // and coding are read, against a server that writes the exact bytes of each case.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <thread>
 
@@ -9,6 +10,7 @@
 #include "app/backend/base64.hpp"
 #include "gzip_text.hpp"
 #include "loopback_server.hpp"
+#include "test_ca.hpp"
 
 namespace pelmora {
 namespace {
@@ -79,6 +81,59 @@ TEST(ExchangeWire, RequestLinesGoOutExactly) {
   }
 }
 
+// The request line is ASCII whatever the address holds, encoded as browsers encode it; the
+// fragment never goes out. A redirect's Location is resolved the same way.
+TEST(ExchangeWire, AddressesAsBrowsersSendThem) {
+  struct Case {
+    const char* name;
+    std::string path;      // after "http://127.0.0.1:{port}" in the page's address
+    std::string location;  // when not empty: the first reply redirects here ({port} replaced)
+    std::string target;    // the request line's target of the last request
+    std::string host;      // its Host ({port} replaced)
+  };
+  const std::vector<Case> cases = {
+      {"query beyond ASCII", "/p?q=\xc3\xa4", "", "/p?q=%C3%A4", "127.0.0.1:{port}"},
+      {"path characters browsers encode", "/\"<>`{}|^ x", "", "/%22%3C%3E%60%7B%7D|%5E%20x",
+       "127.0.0.1:{port}"},
+      {"fragment with a blank", "/a?b#frag ment", "", "/a?b", "127.0.0.1:{port}"},
+      {"dot segments and backslashes", "\\a\\.\\b\\..\\c", "", "/a/c", "127.0.0.1:{port}"},
+      {"Location with backslashes", "/dir/first", "\\\\host.example:{port}\\next", "/next",
+       "host.example:{port}"},
+      {"Location with a fragment", "/dir/first", "/n?q=\xc3\xa4#x y", "/n?q=%C3%A4",
+       "127.0.0.1:{port}"},
+      {"relative Location", "/dir/first", "next \xc3\xa4", "/dir/next%20%C3%A4",
+       "127.0.0.1:{port}"},
+  };
+  const auto with_port = [](std::string text, std::uint16_t port) {
+    if (const auto at = text.find("{port}"); at != std::string::npos)
+      text.replace(at, 6, std::to_string(port));
+    return text;
+  };
+  for (const auto& c : cases) {
+    std::uint16_t port = 0;
+    LoopbackServer server([&](Connection& conn, const ReceivedRequest& request) {
+      if (!c.location.empty() && request.target == "/dir/first")
+        conn.reply(302, "", {{"Location", with_port(c.location, port)}});
+      else
+        conn.reply(200, "ok");
+    });
+    port = server.port();
+    ExchangeOptions options;
+    options.connect_to = {"host.example:" + std::to_string(port) +
+                          ":127.0.0.1:" + std::to_string(port)};
+    const std::string url = "http://127.0.0.1:" + std::to_string(port) + c.path;
+    auto result = perform_backend_request("GET", url, std::nullopt, std::nullopt, options);
+    if (!result) {
+      ADD_FAILURE() << c.name << ": " << result.error();
+      continue;
+    }
+    const ReceivedRequest last = server.requests().back();
+    EXPECT_EQ(last.target, c.target) << c.name;
+    EXPECT_EQ(last.value("host"), with_port(c.host, port)) << c.name;
+    EXPECT_EQ(server.requests().size(), c.location.empty() ? 1u : 2u) << c.name;
+  }
+}
+
 TEST(ExchangeWire, MethodThatIsNotATokenIsRefusedBeforeAnyConnection) {
   LoopbackServer server(test::fixed_reply(200, "ok"));
   for (const std::string& method :
@@ -113,102 +168,290 @@ TEST(ExchangeWire, HeadReplyEndsAtItsHeaderSection) {
   }
 }
 
+// How the server ends a connection once it has written a case's bytes.
+enum class End {
+  kept_open,  // open until the client closes it (the server gives up after 10 s)
+  closed,     // closed properly: over TLS, with the closing alert
+  cut,        // the TCP connection ends at once: over TLS, without the closing alert
+};
+
+struct ReplyCase {
+  const char* name;
+  std::string raw;  // the reply to the first request; "/next" is always answered "next"
+  std::expected<std::string, std::string> body;  // decoded body, or the error after the address
+  End end = End::kept_open;
+  std::uint16_t status = 200;
+  const char* method = "GET";
+  bool tls = false;
+  std::size_t cap = MAX_RESPONSE_BYTES;
+};
+
+// Runs each case against a server of its own, and checks that every connection the server kept
+// open was closed by the client, not ended by the server's patience.
+void run_reply_cases(const std::vector<ReplyCase>& cases) {
+  for (const auto& c : cases) {
+    std::atomic<int> left_open{0};
+    std::expected<FetchResponse, std::string> result;
+    std::string url;
+    {
+      LoopbackServer server(
+          [&](Connection& conn, const ReceivedRequest& request) {
+            if (request.target == "/next") {
+              conn.reply(200, "next");
+              return;
+            }
+            conn.send(c.raw);
+            if (c.end == End::kept_open && !conn.wait_for_close(10s))
+              ++left_open;
+            if (c.end == End::cut)
+              conn.close_abruptly();
+          },
+          c.tls ? std::optional(test::test_ca().server) : std::nullopt);
+      ExchangeOptions options;
+      options.max_body_bytes = c.cap;
+      if (c.tls)
+        options.ca_store = &test::test_ca_store();
+      url = server.url("/");
+      result = perform_backend_request(c.method, url, std::nullopt, std::nullopt, options);
+    }
+    EXPECT_EQ(left_open.load(), 0) << c.name << ": the client waited for the server to close";
+    // Every case is reported, not only the first that fails.
+    if (c.body) {
+      if (!result) {
+        ADD_FAILURE() << c.name << ": " << result.error();
+        continue;
+      }
+      EXPECT_EQ(result->status, c.status) << c.name;
+      EXPECT_EQ(result->body, base64_encode(*c.body)) << c.name;
+    } else {
+      if (result) {
+        ADD_FAILURE() << c.name << ": status " << result->status;
+        continue;
+      }
+      const bool exchange_error =
+          c.body.error().find(": ") != std::string::npos || c.body.error().starts_with("Bad ");
+      EXPECT_EQ(result.error(), (exchange_error ? url + ": " : "") + c.body.error()) << c.name;
+    }
+  }
+}
+
+std::string with_length(std::string_view head, std::string_view body) {
+  return std::string(head) + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
+         std::string(body);
+}
+
 TEST(ExchangeWire, ReplyFramingAndCoding) {
   const std::string ab = test::gzip_member("ab");
   const std::string cd = test::gzip_member("cd");
   std::string broken_cd = cd;
   broken_cd[3] = '\xff';  // reserved flag bits: the member's header is invalid
-  struct Case {
-    const char* name;
-    std::string raw;
-    std::expected<std::string, std::string> body;  // decoded body, or the error after the address
-    bool server_closes = false;  // else the server keeps the connection open after the reply
-  };
-  const auto with_length = [](std::string_view head, std::string_view body) {
-    return std::string(head) + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
-           std::string(body);
-  };
   const std::string gzip_head = "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n";
   const std::string malformed_status = "Bad Status: malformed status line in response";
-  const std::vector<Case> cases = {
-      {"two gzip members", with_length(gzip_head, ab + cd), "abcd"},
-      {"two gzip members, chunked",
-       gzip_head + "Transfer-Encoding: chunked\r\n\r\n" + chunk(ab) + chunk(cd) + "0\r\n\r\n",
-       "abcd"},
-      {"bytes after the last member ignored", with_length(gzip_head, ab + "\0\0pad"), "ab"},
-      {"broken first gzip member", with_length(gzip_head, broken_cd + ab),
-       std::unexpected("unknown header flags set")},
-      {"broken second gzip member", with_length(gzip_head, ab + broken_cd),
-       std::unexpected("unknown header flags set")},
-      {"second gzip member cut short", with_length(gzip_head, ab + cd.substr(0, 12)),
-       std::unexpected("unexpected end of gzip stream")},
-      {"same length twice",
-       "HTTP/1.1 200 OK\r\nContent-Length: 5\r\ncontent-length: 5\r\n\r\nhello", "hello"},
-      {"conflicting lengths",
-       "HTTP/1.1 200 OK\r\nContent-Length: 3\r\nContent-Length: 5\r\n\r\nhello",
-       std::unexpected("Bad Header: conflicting content-length values in response")},
-      {"conflicting lengths in one line", "HTTP/1.1 200 OK\r\nContent-Length: 5, 3\r\n\r\nhello",
-       std::unexpected("Bad Header: conflicting content-length values in response")},
-      {"length not a number", "HTTP/1.1 200 OK\r\nContent-Length: 5x\r\n\r\nhello",
-       std::unexpected("Bad Header: invalid content-length value in response")},
-      {"chunked wins over a length",
-       "HTTP/1.1 200 OK\r\nContent-Length: 99\r\nTransfer-Encoding: "
-       "chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n",
-       "abc"},
-      {"chunk extensions and trailers",
-       "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
-       "3;name=\"v\"\r\nabc\r\n2 ; x\r\nde\r\n0;last\r\nX-Trailer: 1\r\n\r\n",
-       "abcde"},
-      {"invalid chunk size",
-       "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nabc\r\n0\r\n\r\n",
-       std::unexpected("invalid chunk size")},
-      {"chunk longer than announced",
-       "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nabc\r\n0\r\n\r\n",
-       std::unexpected("invalid chunk end")},
-      {"other transfer coding runs to the close",
-       "HTTP/1.1 200 OK\r\nTransfer-Encoding: x-raw\r\nContent-Length: 2\r\n\r\nall of it",
-       "all of it", true},
-      {"bare line feeds", "HTTP/1.1 200 OK\nX-A: 1\nContent-Length: 2\n\nok", "ok"},
-      {"interim replies skipped",
-       "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 103 Early Hints\r\nLink: </x>\r\n\r\n"
-       "HTTP/1.1 200 OK\r\nContent-Length: 1\r\n\r\nz",
-       "z"},
-      {"header line too long",
-       "HTTP/1.1 200 OK\r\nX-Long: " + std::string(200 * 1024, 'l') +
-           "\r\nContent-Length: 0\r\n\r\n",
-       std::unexpected("Bad Header: header line longer than 131072 bytes in response")},
-      {"closed within the head", "HTTP/1.1 200 OK\r\nX-A: 1\r\n",
-       std::unexpected("Network Error: connection closed before the reply's head ended"), true},
-      {"malformed status code 2x0", "HTTP/1.1 2x0 OK\r\nContent-Length: 0\r\n\r\n",
-       std::unexpected(malformed_status)},
-      {"two-digit status code", "HTTP/1.1 20 OK\r\nContent-Length: 0\r\n\r\n",
-       std::unexpected(malformed_status)},
-      {"four-digit status code", "HTTP/1.1 2000 OK\r\nContent-Length: 0\r\n\r\n",
-       std::unexpected(malformed_status)},
-      {"status code below 100", "HTTP/1.1 099 X\r\nContent-Length: 0\r\n\r\n",
-       std::unexpected(malformed_status)},
-      {"status code above 599", "HTTP/1.1 600 X\r\nContent-Length: 0\r\n\r\n",
-       std::unexpected(malformed_status)},
-      {"not HTTP/1", "HTTP/2 200\r\nContent-Length: 0\r\n\r\n", std::unexpected(malformed_status)},
-  };
-  for (const auto& c : cases) {
-    LoopbackServer server(
-        c.server_closes
-            ? LoopbackServer::Handler(
-                  [raw = c.raw](Connection& conn, const ReceivedRequest&) { conn.send(raw); })
-            : raw_reply_kept_open(c.raw));
-    auto result = perform_backend_request("GET", server.url("/"), std::nullopt, std::nullopt);
-    if (c.body) {
-      ASSERT_TRUE(result) << c.name << ": " << result.error();
-      EXPECT_EQ(result->body, base64_encode(*c.body)) << c.name;
-    } else {
-      ASSERT_FALSE(result) << c.name;
-      const bool exchange_error =
-          c.body.error().find(": ") != std::string::npos || c.body.error().starts_with("Bad ");
-      EXPECT_EQ(result.error(), (exchange_error ? server.url("/") + ": " : "") + c.body.error())
-          << c.name;
-    }
-  }
+  run_reply_cases({
+      {.name = "two gzip members", .raw = with_length(gzip_head, ab + cd), .body = "abcd"},
+      {.name = "two gzip members, chunked",
+       .raw =
+           gzip_head + "Transfer-Encoding: chunked\r\n\r\n" + chunk(ab) + chunk(cd) + "0\r\n\r\n",
+       .body = "abcd"},
+      {.name = "bytes after the last member ignored",
+       .raw = with_length(gzip_head, ab + std::string("\0\0pad", 5)),
+       .body = "ab"},
+      {.name = "broken first gzip member",
+       .raw = with_length(gzip_head, broken_cd + ab),
+       .body = std::unexpected("unknown header flags set")},
+      {.name = "broken second gzip member",
+       .raw = with_length(gzip_head, ab + broken_cd),
+       .body = std::unexpected("unknown header flags set")},
+      {.name = "second gzip member cut short",
+       .raw = with_length(gzip_head, ab + cd.substr(0, 12)),
+       .body = std::unexpected("unexpected end of gzip stream")},
+      {.name = "same length twice",
+       .raw = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\ncontent-length: 5\r\n\r\nhello",
+       .body = "hello"},
+      {.name = "conflicting lengths",
+       .raw = "HTTP/1.1 200 OK\r\nContent-Length: 3\r\nContent-Length: 5\r\n\r\nhello",
+       .body = std::unexpected("Bad Header: conflicting content-length values in response")},
+      {.name = "conflicting lengths in one line",
+       .raw = "HTTP/1.1 200 OK\r\nContent-Length: 5, 3\r\n\r\nhello",
+       .body = std::unexpected("Bad Header: conflicting content-length values in response")},
+      {.name = "length not a number",
+       .raw = "HTTP/1.1 200 OK\r\nContent-Length: 5x\r\n\r\nhello",
+       .body = std::unexpected("Bad Header: invalid content-length value in response")},
+      {.name = "chunked wins over a length",
+       .raw = "HTTP/1.1 200 OK\r\nContent-Length: 99\r\nTransfer-Encoding: "
+              "chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n",
+       .body = "abc"},
+      {.name = "chunk extensions and trailers",
+       .raw = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+              "3;name=\"v\"\r\nabc\r\n2 ; x\r\nde\r\n0;last\r\nX-Trailer: 1\r\n\r\n",
+       .body = "abcde"},
+      {.name = "invalid chunk size",
+       .raw = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nabc\r\n0\r\n\r\n",
+       .body = std::unexpected("invalid chunk size")},
+      {.name = "chunk longer than announced",
+       .raw = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nabc\r\n0\r\n\r\n",
+       .body = std::unexpected("invalid chunk end")},
+      {.name = "other transfer coding runs to the close",
+       .raw = "HTTP/1.1 200 OK\r\nTransfer-Encoding: x-raw\r\nContent-Length: 2\r\n\r\nall of it",
+       .body = "all of it",
+       .end = End::closed},
+      {.name = "bare line feeds",
+       .raw = "HTTP/1.1 200 OK\nX-A: 1\nContent-Length: 2\n\nok",
+       .body = "ok"},
+      {.name = "interim replies skipped",
+       .raw = "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 103 Early Hints\r\nLink: </x>\r\n\r\n"
+              "HTTP/1.1 200 OK\r\nContent-Length: 1\r\n\r\nz",
+       .body = "z"},
+      {.name = "header line too long",
+       .raw = "HTTP/1.1 200 OK\r\nX-Long: " + std::string(200 * 1024, 'l') +
+              "\r\nContent-Length: 0\r\n\r\n",
+       .body = std::unexpected("Bad Header: header line longer than 131072 bytes in response")},
+      {.name = "closed within the head",
+       .raw = "HTTP/1.1 200 OK\r\nX-A: 1\r\n",
+       .body = std::unexpected("Network Error: connection closed before the reply's head ended"),
+       .end = End::closed},
+  });
+}
+
+TEST(ExchangeWire, StatusLines) {
+  const std::string malformed = "Bad Status: malformed status line in response";
+  run_reply_cases({
+      {.name = "2x0",
+       .raw = "HTTP/1.1 2x0 OK\r\nContent-Length: 0\r\n\r\n",
+       .body = std::unexpected(malformed)},
+      {.name = "two digits",
+       .raw = "HTTP/1.1 20 OK\r\nContent-Length: 0\r\n\r\n",
+       .body = std::unexpected(malformed)},
+      {.name = "four digits",
+       .raw = "HTTP/1.1 2000 OK\r\nContent-Length: 0\r\n\r\n",
+       .body = std::unexpected(malformed)},
+      {.name = "below 100",
+       .raw = "HTTP/1.1 099 X\r\nContent-Length: 0\r\n\r\n",
+       .body = std::unexpected(malformed)},
+      {.name = "not HTTP/1",
+       .raw = "HTTP/2 200\r\nContent-Length: 0\r\n\r\n",
+       .body = std::unexpected(malformed)},
+      // Three digits make a status, whether or not the caller can represent it.
+      {.name = "600",
+       .raw = "HTTP/1.1 600 Odd\r\nContent-Length: 2\r\n\r\nhi",
+       .body = "hi",
+       .status = 600},
+      {.name = "999 without a reason",
+       .raw = "HTTP/1.1 999\r\nContent-Length: 0\r\n\r\n",
+       .body = "",
+       .status = 999},
+  });
+}
+
+// Over TLS a body that runs to the close ends only with the server's closing alert; a body whose
+// framing says where it ends is whole however the connection ends after it.
+TEST(ExchangeWire, EndsOfTheConnection) {
+  const std::string to_the_close = "HTTP/1.0 200 OK\r\nX-A: 1\r\n\r\nto the end";
+  const std::string cut = "unexpected eof while reading";
+  run_reply_cases({
+      {.name = "TLS, to the close, with the alert",
+       .raw = to_the_close,
+       .body = "to the end",
+       .end = End::closed,
+       .tls = true},
+      {.name = "TLS, to the close, cut",
+       .raw = to_the_close,
+       .body = std::unexpected(cut),
+       .end = End::cut,
+       .tls = true},
+      {.name = "TLS, gzip to the close, cut",
+       .raw = "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n\r\n" + test::gzip_member("whole"),
+       .body = std::unexpected(cut),
+       .end = End::cut,
+       .tls = true},
+      {.name = "TLS, with a length, cut after it",
+       .raw = with_length("HTTP/1.1 200 OK\r\n", "whole"),
+       .body = "whole",
+       .end = End::cut,
+       .tls = true},
+      {.name = "TLS, chunked, cut after the last chunk",
+       .raw =
+           "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + chunk("whole") + "0\r\n\r\n",
+       .body = "whole",
+       .end = End::cut,
+       .tls = true},
+      {.name = "TLS, with a length, cut within it",
+       .raw = "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nwho",
+       .body = std::unexpected("response body closed before all bytes were read"),
+       .end = End::cut,
+       .tls = true},
+      {.name = "TCP, to the close", .raw = to_the_close, .body = "to the end", .end = End::cut},
+  });
+}
+
+// A redirect that is followed ends with its header section: its body is neither waited for nor
+// judged. A redirect that is the final reply keeps its body.
+TEST(ExchangeWire, RedirectBodies) {
+  run_reply_cases({
+      {.name = "302 with a body that is no gzip",
+       .raw = "HTTP/1.1 302 Found\r\nLocation: /next\r\nContent-Encoding: gzip\r\n"
+              "Content-Length: 4\r\n\r\nabcd",
+       .body = "next"},
+      {.name = "302 cut short",
+       .raw = "HTTP/1.1 302 Found\r\nLocation: /next\r\nContent-Length: 100\r\n\r\nabcde",
+       .body = "next",
+       .end = End::closed},
+      {.name = "307 to the close, kept open",
+       .raw = "HTTP/1.1 307 Temporary Redirect\r\nLocation: /next\r\n\r\nbody",
+       .body = "next"},
+      {.name = "301 with a bad chunk size",
+       .raw = "HTTP/1.1 301 Moved\r\nLocation: /next\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n",
+       .body = "next"},
+      {.name = "303 announcing the cap",
+       .raw = "HTTP/1.1 303 See Other\r\nLocation: /next\r\nContent-Length: 67108864\r\n\r\n",
+       .body = "next"},
+      {.name = "307 to a POST is final",
+       .raw = "HTTP/1.1 307 X\r\nLocation: /next\r\nContent-Length: 4\r\n\r\nkept",
+       .body = "kept",
+       .status = 307,
+       .method = "POST"},
+      {.name = "300 is final",
+       .raw = "HTTP/1.1 300 X\r\nLocation: /next\r\nContent-Length: 4\r\n\r\nkept",
+       .body = "kept",
+       .status = 300},
+      {.name = "399 is final",
+       .raw = "HTTP/1.1 399 X\r\nLocation: /next\r\nContent-Length: 4\r\n\r\nkept",
+       .body = "kept",
+       .status = 399},
+  });
+}
+
+// Once the cap's bytes are held, nothing more is read, whatever would have come after them.
+TEST(ExchangeWire, BodyReachingTheCapExactly) {
+  const std::string member = test::gzip_member("abcd");
+  const std::string without_trailer = member.substr(0, member.size() - 8);
+  const std::string chunked_head = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+  const std::string gzip_head = "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n";
+  run_reply_cases({
+      {.name = "chunked, the last chunk never comes",
+       .raw = chunked_head + chunk("abcd"),
+       .body = "abcd",
+       .cap = 4},
+      {.name = "chunked, closed before the last chunk",
+       .raw = chunked_head + chunk("ab") + chunk("cd"),
+       .body = "abcd",
+       .end = End::closed,
+       .cap = 4},
+      {.name = "gzip, the trailer never comes",
+       .raw = gzip_head + "Content-Length: " + std::to_string(member.size()) + "\r\n\r\n" +
+              without_trailer,
+       .body = "abcd",
+       .cap = 4},
+      {.name = "gzip, closed before the trailer",
+       .raw = gzip_head + "\r\n" + without_trailer,
+       .body = "abcd",
+       .end = End::closed,
+       .cap = 4},
+      {.name = "gzip, chunked, the last chunk never comes",
+       .raw = gzip_head + "Transfer-Encoding: chunked\r\n\r\n" + chunk(member),
+       .body = "abcd",
+       .cap = 4},
+  });
 }
 
 TEST(ExchangeWire, ReplyArrivingByteByByte) {

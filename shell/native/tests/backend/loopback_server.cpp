@@ -101,14 +101,15 @@ std::optional<ReceivedRequest> Connection::read_request() {
   return request;
 }
 
-void Connection::wait_for_close(std::chrono::milliseconds limit) {
+bool Connection::wait_for_close(std::chrono::milliseconds limit) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   std::array<char, 4096> buffer{};
   while (std::chrono::steady_clock::now() < deadline) {
     pollfd watched{fd_, POLLIN, 0};
     if (::poll(&watched, 1, 50) > 0 && read_some(buffer.data(), buffer.size()) == 0)
-      return;
+      return true;
   }
+  return false;
 }
 
 void Connection::close_abruptly() {

@@ -37,8 +37,9 @@ class Connection {
   // Reads one request head and its Content-Length body; nothing when the peer closed first.
   std::optional<ReceivedRequest> read_request();
   void send(std::string_view bytes);
-  // Waits until the peer closes its side or `limit` has passed, reading and dropping what comes.
-  void wait_for_close(std::chrono::milliseconds limit);
+  // Waits until the peer closes its side or `limit` has passed, reading and dropping what comes;
+  // false when the time ran out.
+  bool wait_for_close(std::chrono::milliseconds limit);
   // Ends the connection at once: for TLS without the closing alert that marks a clean end.
   void close_abruptly();
   // A complete reply with Content-Length.

@@ -4,6 +4,7 @@
 #include "app/backend/http/header_lines.hpp"
 #include "app/backend/http/redirect.hpp"
 #include "app/backend/http/reply_headers.hpp"
+#include "app/backend/http/url.hpp"
 
 namespace pelmora {
 namespace {
@@ -40,43 +41,49 @@ std::expected<FetchResponse, std::string> perform_backend_request(std::string me
     return std::unexpected(std::move(forwarded.error()));
   headers.reset();
 
-  TransferReply reply;
-  Base64Body reply_body;
+  auto parsed = parse_url(url);
+  if (!parsed)
+    return std::unexpected(url + ": Bad URL: " + parsed.error().reason);
+  Url address = std::move(*parsed);
+
   for (int followed = 0;; ++followed) {
     const std::vector<std::string> lines = client_header_lines(*forwarded);
-    reply_body = {};
-    auto sent = perform_transfer(TransferRequest{method, url, body ? &*body : nullptr, &lines},
-                                 options, reply_body);
-    if (!sent)
-      return std::unexpected(std::move(sent.error()));
-    reply = std::move(*sent);
-    if (!is_redirect_status(reply.status))
-      break;
-    // The count is checked before anything else about the reply.
-    if (followed == kMaxRedirects - 1) {
-      return std::unexpected(url + ": Too Many Redirects: reached max redirects (" +
-                             std::to_string(kMaxRedirects) + ")");
+    auto transfer = Transfer::start(
+        TransferRequest{method, url, &address, body ? &*body : nullptr, &lines}, options);
+    if (!transfer)
+      return std::unexpected(std::move(transfer.error()));
+    if (is_redirect_status(transfer->status())) {
+      // The count is checked before anything else about the reply.
+      if (followed == kMaxRedirects - 1) {
+        return std::unexpected(url + ": Too Many Redirects: reached max redirects (" +
+                               std::to_string(kMaxRedirects) + ")");
+      }
+      const auto location = first_header_value(transfer->headers(), "location");
+      auto next_method = redirect_method(transfer->status(), method);
+      if (location && next_method) {
+        auto next = resolve_location(address, url, *location);
+        if (!next)
+          return std::unexpected(std::move(next.error()));
+        // The redirect's body is never read: its connection closes with the transfer.
+        address = std::move(*next);
+        url = address.href();
+        method = std::move(*next_method);
+        body.reset();
+        drop_lines_for_redirect(*forwarded);
+        continue;
+      }
     }
-    const auto location = first_header_value(reply.headers, "location");
-    if (!location)
-      break;
-    auto next_method = redirect_method(reply.status, method);
-    if (!next_method)
-      break;
-    auto next_url = resolve_location(url, *location);
-    if (!next_url)
-      return std::unexpected(std::move(next_url.error()));
-    url = std::move(*next_url);
-    method = std::move(*next_method);
-    body.reset();
-    drop_lines_for_redirect(*forwarded);
-  }
 
-  FetchResponse response;
-  response.status = reply.status;
-  response.headers = collect_reply_headers(reply.headers, reply.gzip_decoded);
-  response.body = std::move(reply_body).finish();
-  return response;
+    Base64Body reply_body;
+    auto decoded = std::move(*transfer).read_body(reply_body);
+    if (!decoded)
+      return std::unexpected(std::move(decoded.error()));
+    FetchResponse response;
+    response.status = transfer->status();
+    response.headers = collect_reply_headers(transfer->headers(), *decoded);
+    response.body = std::move(reply_body).finish();
+    return response;
+  }
 }
 
 }  // namespace pelmora

@@ -29,24 +29,31 @@ TEST(Redirects, MethodRules) {
 }
 
 TEST(Redirects, LocationIsResolvedAgainstTheCurrentAddress) {
-  const std::string base = "https://h.example/a/b?q=1";
+  const std::string base_text = "https://h.example/a/b?q=1";
+  const auto base = parse_url(base_text);
+  ASSERT_TRUE(base);
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"/x", "https://h.example/x"},
       {"c", "https://h.example/a/c"},
       {"?z", "https://h.example/a/b?z"},
       {"//o.example/p", "https://o.example/p"},
+      {"\\\\o.example\\x", "https://o.example/x"},
       {"http://127.0.0.1:8/p", "http://127.0.0.1:8/p"},
       {"/a%20b?x=%41", "https://h.example/a%20b?x=%41"},  // escapes kept as they are
-      {"/a b", "https://h.example/a%20b"},
+      {"/a b?\xc3\xa4", "https://h.example/a%20b?%C3%A4"},
+      {"/x#a b", "https://h.example/x#a%20b"},
   };
   for (const auto& [location, expected] : cases) {
-    auto resolved = resolve_location(base, location);
+    auto resolved = resolve_location(*base, base_text, location);
     ASSERT_TRUE(resolved) << location << ": " << resolved.error();
-    EXPECT_EQ(*resolved, expected);
+    EXPECT_EQ(resolved->href(), expected);
   }
-  auto bad = resolve_location(base, "http://[::1");
+  auto bad = resolve_location(*base, base_text, "http://[::1");
   ASSERT_FALSE(bad);
-  EXPECT_EQ(bad.error(), base + ": Bad URL: Bad redirection: http://[::1");
+  EXPECT_EQ(bad.error(), base_text + ": Bad URL: Bad redirection: http://[::1");
+  auto other_scheme = resolve_location(*base, base_text, "file:///etc/passwd");
+  ASSERT_FALSE(other_scheme);
+  EXPECT_EQ(other_scheme.error(), "file:///etc/passwd: Bad URL: unsupported scheme \"file\"");
 }
 
 }  // namespace

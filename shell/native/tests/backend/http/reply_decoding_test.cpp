@@ -86,19 +86,17 @@ TEST(GzipDecoder, MembersAtEverySplitAndTheCap) {
     EXPECT_TRUE(decoder.finish()) << split;
     EXPECT_EQ(out.text, first + second) << split;
   }
-  // The cap counts decoded bytes across members, and says when more was left.
-  for (const std::size_t cap : {std::size_t{0}, std::size_t{2999}, std::size_t{3005}}) {
+  // The cap counts decoded bytes across members, and once it is reached nothing more is decoded,
+  // even where the body would have ended with the cap's last byte.
+  for (const std::size_t cap :
+       {std::size_t{0}, std::size_t{2999}, std::size_t{3005}, first.size() + second.size()}) {
     GzipDecoder decoder;
     CollectedBody out;
     std::size_t room = cap;
     EXPECT_EQ(decoder.feed(packed, scratch, room, out), GzipDecoder::Progress::full) << cap;
     EXPECT_EQ(out.text, (first + second).substr(0, cap)) << cap;
+    EXPECT_EQ(room, 0u) << cap;
   }
-  GzipDecoder exact;
-  CollectedBody out;
-  std::size_t room = first.size() + second.size();
-  EXPECT_EQ(exact.feed(packed, scratch, room, out), GzipDecoder::Progress::more);
-  EXPECT_EQ(room, 0u);
 }
 
 TEST(ReplyHead, StatusLines) {
@@ -112,7 +110,8 @@ TEST(ReplyHead, StatusLines) {
       {"HTTP/1.1 20 OK", std::nullopt},
       {"HTTP/1.1 2000 OK", std::nullopt},
       {"HTTP/1.1 099 X", std::nullopt},
-      {"HTTP/1.1 600 X", std::nullopt},
+      {"HTTP/1.1 600 X", 600},
+      {"HTTP/1.1 999 X", 999},
       {"HTTP/1.1  200 OK", std::nullopt},
       {"HTTP/1.1 200OK", std::nullopt},
       {"HTTP/2 200", std::nullopt},

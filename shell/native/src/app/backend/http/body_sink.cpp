@@ -40,7 +40,7 @@ std::expected<BodySink::Progress, std::string> BodySink::write(std::string_view 
     const std::size_t taken = std::min(bytes.size(), left_);
     consumer_.append(bytes.substr(0, taken));
     left_ -= taken;
-    full_ = bytes.size() > taken;
+    full_ = left_ == 0;
   }
   return full_ ? Progress::full : Progress::more;
 }

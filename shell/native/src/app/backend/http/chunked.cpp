@@ -2,20 +2,9 @@
 
 #include <algorithm>
 
+#include "app/backend/http/hex_digit.hpp"
+
 namespace pelmora {
-namespace {
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
-}
-
-}  // namespace
 
 std::expected<ChunkedDecoder::Step, std::string> ChunkedDecoder::next(std::string_view input) {
   Step step;
@@ -23,7 +12,7 @@ std::expected<ChunkedDecoder::Step, std::string> ChunkedDecoder::next(std::strin
     const char c = input[step.consumed];
     switch (state_) {
       case State::size: {
-        const int digit = hex_value(c);
+        const int digit = hex_digit_value(c);
         if (digit >= 0) {
           // A size that needs more than 60 bits is no size a body can have.
           if (left_ >> 60 != 0)

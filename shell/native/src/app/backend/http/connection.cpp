@@ -19,7 +19,11 @@ constexpr long kReadSize = 512 * 1024;
 // Hands every TLS context of the process the one shared store of trusted roots.
 CURLcode on_ssl_context(CURL*, void* ssl_ctx, void* user) {
   auto* store = static_cast<const CaStore*>(user);
-  SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(ssl_ctx), store->get());
+  auto* context = static_cast<SSL_CTX*>(ssl_ctx);
+  SSL_CTX_set1_cert_store(context, store->get());
+  // OpenSSL could take a bare end of the stream for the peer's closing alert; the exchange must
+  // tell the two apart (see HttpConnection::closed_cleanly).
+  SSL_CTX_clear_options(context, SSL_OP_IGNORE_UNEXPECTED_EOF);
   return CURLE_OK;
 }
 
@@ -39,17 +43,21 @@ std::string IoError::text() const {
   return os_error != 0 ? os_error_text(os_error) : message;
 }
 
-std::expected<HttpConnection, std::string> HttpConnection::open(const std::string& url,
-                                                                const HttpAddress& address,
+std::expected<HttpConnection, std::string> HttpConnection::open(std::string_view url,
+                                                                const Url& address,
                                                                 const ExchangeOptions& options) {
   global_init_once();
   HttpConnection c;
+  c.tls_ = address.scheme == "https";
   c.easy_.reset(curl_easy_init());
   c.error_buffer_ = std::make_unique<std::array<char, CURL_ERROR_SIZE>>();
   if (!c.easy_)
     return std::unexpected(exchange_error_text(url, "Network Error", "out of memory"));
   CURL* h = c.easy_.get();
-  set(h, CURLOPT_CURLU, address.handle());
+  // Only the scheme, host and port matter to a connection.
+  const std::string origin =
+      address.scheme + "://" + address.host + ":" + std::to_string(address.effective_port()) + "/";
+  set(h, CURLOPT_URL, origin.c_str());
   set(h, CURLOPT_CONNECT_ONLY, 1L);
   set(h, CURLOPT_PROTOCOLS_STR, "http,https");
   set(h, CURLOPT_ERRORBUFFER, c.error_buffer_->data());
@@ -111,6 +119,8 @@ std::expected<std::size_t, IoError> HttpConnection::receive(std::span<char> into
     std::size_t received = 0;
     (*error_buffer_)[0] = '\0';
     const CURLcode rc = curl_easy_recv(easy_.get(), into.data(), into.size(), &received);
+    if (rc == CURLE_OK && received == 0)
+      closed_cleanly_ = peer_sent_closing_alert();
     if (rc == CURLE_OK)
       return received;
     if (rc != CURLE_AGAIN)
@@ -118,6 +128,18 @@ std::expected<std::size_t, IoError> HttpConnection::receive(std::span<char> into
     if (auto ready = wait(Wait::readable); !ready)
       return std::unexpected(std::move(ready.error()));
   }
+}
+
+bool HttpConnection::peer_sent_closing_alert() const {
+  if (!tls_)
+    return true;  // plain TCP: its end is the only end there is
+  curl_tlssessioninfo* session = nullptr;
+  if (curl_easy_getinfo(easy_.get(), CURLINFO_TLS_SSL_PTR, &session) != CURLE_OK ||
+      session == nullptr || session->backend != CURLSSLBACKEND_OPENSSL ||
+      session->internals == nullptr) {
+    return false;
+  }
+  return (SSL_get_shutdown(static_cast<SSL*>(session->internals)) & SSL_RECEIVED_SHUTDOWN) != 0;
 }
 
 std::expected<void, IoError> HttpConnection::wait(Wait what) const {

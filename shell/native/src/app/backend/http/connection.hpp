@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/backend/http/address.hpp"
 #include "app/backend/http/exchange_options.hpp"
+#include "app/backend/http/url.hpp"
 #include "platform/owned.hpp"
 
 namespace pelmora {
@@ -29,8 +29,7 @@ struct IoError {
 class HttpConnection {
  public:
   // Connects to `address` (TCP, and TLS for https); the error text names `url` first.
-  static std::expected<HttpConnection, std::string> open(const std::string& url,
-                                                         const HttpAddress& address,
+  static std::expected<HttpConnection, std::string> open(std::string_view url, const Url& address,
                                                          const ExchangeOptions& options);
 
   // Writes every byte of `bytes`.
@@ -38,11 +37,15 @@ class HttpConnection {
   // Reads at most `into.size()` bytes, waiting until there is at least one; 0 when the peer has
   // closed the connection.
   std::expected<std::size_t, IoError> receive(std::span<char> into);
+  // After `receive` gave 0: whether the peer ended the connection itself. Over TLS that is its
+  // closing alert; a bare end of the TCP stream may be anyone on the path cutting it short.
+  [[nodiscard]] bool closed_cleanly() const { return closed_cleanly_; }
 
  private:
   enum class Wait { readable, writable };
   std::expected<void, IoError> wait(Wait what) const;
   [[nodiscard]] IoError failure(CURLcode code) const;
+  [[nodiscard]] bool peer_sent_closing_alert() const;
 
   // libcurl keeps pointing at the connect-to list for the handle's life: declared first, so that
   // it is freed after the handle.
@@ -51,6 +54,8 @@ class HttpConnection {
   // libcurl writes its messages here for as long as the handle lives.
   std::unique_ptr<std::array<char, CURL_ERROR_SIZE>> error_buffer_;
   curl_socket_t socket_ = CURL_SOCKET_BAD;
+  bool tls_ = false;
+  bool closed_cleanly_ = false;
 };
 
 }  // namespace pelmora

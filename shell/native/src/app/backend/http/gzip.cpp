@@ -49,19 +49,18 @@ std::expected<GzipDecoder::Progress, std::string> GzipDecoder::feed(std::string_
     stream_.avail_in = static_cast<uInt>(given);
     int rc = Z_OK;
     do {
-      // Room for one byte past the cap: decoding into it tells that there was more.
-      const std::size_t offered = std::min(scratch.size(), room + 1);
+      // Once the cap's bytes are held, nothing more is decoded, or read.
+      if (room == 0)
+        return Progress::full;
+      const std::size_t offered =
+          std::min<std::size_t>({scratch.size(), room, std::numeric_limits<uInt>::max()});
       stream_.next_out = reinterpret_cast<Bytef*>(scratch.data());
       stream_.avail_out = static_cast<uInt>(offered);
       rc = inflate(&stream_, Z_NO_FLUSH);
       if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR)
         return std::unexpected(decoder_message(stream_, rc));
       const std::size_t produced = offered - stream_.avail_out;
-      out.append({scratch.data(), std::min(produced, room)});
-      if (produced > room) {
-        room = 0;
-        return Progress::full;
-      }
+      out.append({scratch.data(), produced});
       room -= produced;
     } while (rc == Z_OK && stream_.avail_out == 0);  // a full output buffer may leave more
     const std::size_t used = given - stream_.avail_in;
@@ -71,7 +70,7 @@ std::expected<GzipDecoder::Progress, std::string> GzipDecoder::feed(std::string_
     else if (used == 0)
       break;  // no progress without more input
   }
-  return Progress::more;
+  return room == 0 ? Progress::full : Progress::more;
 }
 
 std::expected<void, std::string> GzipDecoder::finish() const {

@@ -23,8 +23,8 @@ class GzipDecoder {
 
   enum class Progress { more, full };
   // Decodes `input` in pieces into `scratch` and hands each to `out`: `room` bytes at most, and
-  // `room` counts down; `full` when decoded bytes were left over beyond it. Errors carry the
-  // decoder's message.
+  // `room` counts down; `full` once it is 0, and then the rest of the input is left alone. Errors
+  // carry the decoder's message.
   std::expected<Progress, std::string> feed(std::string_view input, std::span<char> scratch,
                                             std::size_t& room, BodyConsumer& out);
   // After the last input: an error when a member was cut short.

@@ -1,9 +1,5 @@
 #include "app/backend/http/redirect.hpp"
 
-#include <curl/curl.h>
-
-#include "platform/owned.hpp"
-
 namespace pelmora {
 
 bool is_redirect_status(std::uint16_t status) {
@@ -27,28 +23,16 @@ std::optional<std::string> redirect_method(std::uint16_t status, std::string_vie
   }
 }
 
-std::expected<std::string, std::string> resolve_location(std::string_view base,
-                                                         std::string_view location) {
-  const auto failed = [&] {
-    return std::unexpected(std::string(base) +
-                           ": Bad URL: Bad redirection: " + std::string(location));
-  };
-  const platform::Owned<CURLU, curl_url_cleanup> url(curl_url());
-  if (!url)
-    return failed();
-  const std::string base_text(base);
-  const std::string location_text(location);
-  if (curl_url_set(url.get(), CURLUPART_URL, base_text.c_str(), 0) != CURLUE_OK)
-    return failed();
-  // Setting a URL on a handle that holds one resolves it as a relative reference.
-  if (curl_url_set(url.get(), CURLUPART_URL, location_text.c_str(), CURLU_URLENCODE) != CURLUE_OK) {
-    return failed();
+std::expected<Url, std::string> resolve_location(const Url& base, std::string_view base_text,
+                                                 std::string_view location) {
+  auto resolved = parse_url(location, &base);
+  if (resolved)
+    return std::move(*resolved);
+  if (resolved.error().unsupported_scheme) {
+    return std::unexpected(std::string(location) + ": Bad URL: " + resolved.error().reason);
   }
-  char* raw = nullptr;
-  if (curl_url_get(url.get(), CURLUPART_URL, &raw, 0) != CURLUE_OK)
-    return failed();
-  const platform::Owned<char, curl_free> resolved(raw);
-  return std::string(resolved.get());
+  return std::unexpected(std::string(base_text) +
+                         ": Bad URL: Bad redirection: " + std::string(location));
 }
 
 }  // namespace pelmora

@@ -45,8 +45,12 @@ Result read_plain(ReplyReader& reader, std::optional<std::uint64_t> limit, BodyS
       if (*progress == BodySink::Progress::full)
         return {};
     }
-    if (got == 0)
-      return limit ? closed_early() : Result{};
+    if (got == 0) {
+      if (limit)
+        return closed_early();
+      // Here the close is the body's only end: one the peer did not make ends nothing.
+      return reader.closed_cleanly() ? Result{} : std::unexpected(std::string(kConnectionCut));
+    }
     left -= got;
   }
   return {};

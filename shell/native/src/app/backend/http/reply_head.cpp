@@ -77,7 +77,9 @@ std::optional<std::uint16_t> parse_status_line(std::string_view line) {
     return std::nullopt;
   const auto status =
       static_cast<std::uint16_t>((code[0] - '0') * 100 + (code[1] - '0') * 10 + (code[2] - '0'));
-  if (status < 100 || status > 599)
+  // A code the caller cannot represent (600 and above) is still the server's answer: it goes back
+  // as it came.
+  if (status < 100)
     return std::nullopt;
   return status;
 }

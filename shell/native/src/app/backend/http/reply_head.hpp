@@ -20,7 +20,7 @@ struct ReplyHeadError {
 };
 
 // The status of "HTTP/1.{digit} {code}" followed by nothing or by a blank and the reason, where
-// the code is three digits from 100 to 599; nothing for any other line.
+// the code is three digits from 100 to 999; nothing for any other line.
 std::optional<std::uint16_t> parse_status_line(std::string_view line);
 
 // Takes one head's lines (line ends removed) until the empty line that ends it.

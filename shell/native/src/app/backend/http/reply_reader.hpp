@@ -32,6 +32,8 @@ class ReplyReader {
   std::expected<bool, IoError> fill();
   // Moves up to `into.size()` bytes into `into`, buffered ones first; 0 when the peer has closed.
   std::expected<std::size_t, IoError> read(std::span<char> into);
+  // Once the peer has closed: whether it did so itself (see HttpConnection::closed_cleanly).
+  [[nodiscard]] bool closed_cleanly() const { return connection_.closed_cleanly(); }
 
  private:
   HttpConnection& connection_;
