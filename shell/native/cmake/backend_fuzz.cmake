@@ -1,6 +1,7 @@
-# A libFuzzer target over qf_fetch's argument reading, header-line checks and reply parsing, built with clang
-# beside the main build and run for a bounded time as a test. Needs a clang whose C++23 mode
-# can use the standard library's std::expected; without one the target is skipped.
+# A libFuzzer target over qf_fetch's argument reading, header-line checks, reply parsing and
+# addresses, built with clang beside the main build and run for a bounded time as a test. Needs a
+# clang whose C++23 mode can use the standard library's std::expected; without one the target is
+# skipped.
 set(_fuzz_sources
   ${PELMORA_NATIVE_DIR}/fuzz/fuzz_fetch_arguments.cpp
   ${PELMORA_NATIVE_DIR}/src/platform/invoke_args.cpp
@@ -8,7 +9,9 @@ set(_fuzz_sources
   ${PELMORA_NATIVE_DIR}/src/app/backend/http/chunked.cpp
   ${PELMORA_NATIVE_DIR}/src/app/backend/http/header_lines.cpp
   ${PELMORA_NATIVE_DIR}/src/app/backend/http/reply_head.cpp
-  ${PELMORA_NATIVE_DIR}/src/app/backend/http/reply_headers.cpp)
+  ${PELMORA_NATIVE_DIR}/src/app/backend/http/reply_headers.cpp
+  ${PELMORA_NATIVE_DIR}/src/app/backend/http/url.cpp
+  ${PELMORA_NATIVE_DIR}/src/app/backend/http/url_host.cpp)
 # clang releases before 19 announce an older concepts level, which hides libstdc++'s
 # std::expected although they compile it fine.
 set(_fuzz_flags -std=c++2b -Wno-builtin-macro-redefined -Wno-macro-redefined -D__cpp_concepts=202002L -O1 -g
@@ -42,7 +45,7 @@ set(_fuzz_bin ${CMAKE_CURRENT_BINARY_DIR}/fuzz_fetch_arguments)
 add_custom_command(
   OUTPUT ${_fuzz_bin}
   COMMAND ${PELMORA_FUZZ_CXX} ${_fuzz_flags} -I${PELMORA_NATIVE_DIR}/src -I${PELMORA_GENERATED_DIR}
-          ${_fuzz_sources} -o ${_fuzz_bin}
+          ${_fuzz_sources} -lidn2 -o ${_fuzz_bin}
   DEPENDS ${_fuzz_sources} ${PELMORA_GENERATED_DIR}/pelmora/build_config.hpp
   COMMENT "Building the qf_fetch fuzz target with ${PELMORA_FUZZ_CXX}"
   VERBATIM)

@@ -14,6 +14,7 @@
 #include "app/backend/http/header_lines.hpp"
 #include "app/backend/http/reply_head.hpp"
 #include "app/backend/http/reply_headers.hpp"
+#include "app/backend/http/url.hpp"
 #include "platform/invoke_args.hpp"
 
 namespace {
@@ -105,12 +106,32 @@ void check_reply(std::string_view text) {
   }
 }
 
+// The input as an address, alone and as a Location: what goes on the wire is printable ASCII
+// without blanks, and an address written out reads back as itself.
+void check_address(std::string_view text) {
+  static const pelmora::Url base = *pelmora::parse_url("https://h.example/a/b?q#f");
+  for (const pelmora::Url* against : {static_cast<const pelmora::Url*>(nullptr), &base}) {
+    const auto url = pelmora::parse_url(text, against);
+    if (!url)
+      continue;
+    for (const std::string& part : {url->target(), url->authority()}) {
+      for (const char c : part)
+        require(c > 0x20 && c < 0x7f);
+    }
+    require(url->target().starts_with('/') && !url->host.empty());
+    const std::string href = url->href();
+    const auto again = pelmora::parse_url(href);
+    require(again && again->href() == href);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   check_reply_headers(text);
   check_reply(text);
+  check_address(text);
   if (size > 0 && data[0] == 0) {
     check_arguments(std::vector<std::uint8_t>(data + 1, data + size));
     return 0;
