@@ -38,11 +38,24 @@ function startBackend({ key, cert }) {
         // Raw bytes on the TLS socket: a reply that announces 100 bytes and ends after 7.
         const socket = response.socket;
         socket.write('HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nzu kurz', () => socket.end());
+      } else if (path === '/api/unclean') {
+        // A body that runs to the close, whose connection ends without TLS's closing alert.
+        const socket = response.socket;
+        socket.write('HTTP/1.0 200 OK\r\n\r\nabgeschnitten', () => socket.destroy());
+      } else if (path === '/api/odd') {
+        response.socket.write('HTTP/1.1 600 Seltsam\r\nContent-Length: 2\r\n\r\nja',
+          () => response.socket.end());
       } else {
         response.writeHead(404, { 'Content-Type': 'text/plain' });
         response.end('fehlt');
       }
     });
+  });
+  // Node answers a request it cannot parse (a lower-case method) with a reply that runs to the
+  // close and then drops the connection without TLS's closing alert: a cut body. Framed, the
+  // refusal is whole.
+  server.on('clientError', (error, socket) => {
+    socket.end('HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n');
   });
   return new Promise((resolve) => {
     server.listen(0, '127.0.0.1', () => resolve({
@@ -124,6 +137,7 @@ describe('qf_fetch in the real program', () => {
       [{ url: `${QF}/api/echo`, method: 'GET', headers: { 'X-Umlaut': 'ä' } },
         "Bad Header: invalid header 'X-Umlaut: ä'"],
       [{ url: `${QF}/api/cut`, method: 'GET' }, 'response body closed before all bytes were read'],
+      [{ url: `${QF}/api/unclean`, method: 'GET' }, 'unexpected eof while reading'],
     ]) {
       assert.deepEqual(await invoke('qf_fetch', args), { error }, JSON.stringify(args));
     }
@@ -137,6 +151,19 @@ describe('qf_fetch in the real program', () => {
     const sent = backend.requests.at(-1);
     assert.equal(sent.method, 'HEAD');
     assert.equal(sent.headers['content-length'], '0');
+  });
+
+  test('a status the page cannot represent reaches the page and rejects its fetch', async () => {
+    const reply = await invoke('qf_fetch', { url: `${QF}/api/odd`, method: 'GET' });
+    assert.equal(reply.ok?.status, 600);
+    const result = await session.executeAsync(`
+      try {
+        await fetch('/api/odd');
+        return 'resolved';
+      } catch (error) {
+        return error.name;
+      }`);
+    assert.deepEqual(result, { ok: 'RangeError' });
   });
 
   test('other names are not the command', async () => {
