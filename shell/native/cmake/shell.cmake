@@ -8,6 +8,7 @@ set(PELMORA_SHELL_SOURCES
     ${PELMORA_NATIVE_DIR}/src/platform/builder.cpp
     ${PELMORA_NATIVE_DIR}/src/platform/command_bridge.cpp
     ${PELMORA_NATIVE_DIR}/src/platform/data_dir.cpp
+    ${PELMORA_NATIVE_DIR}/src/platform/egl_device_report.cpp
     ${PELMORA_NATIVE_DIR}/src/platform/window_builder.cpp
     ${PELMORA_NATIVE_DIR}/src/platform/gtk/automation.cpp
     ${PELMORA_NATIVE_DIR}/src/platform/gtk/bridge.cpp

@@ -4,26 +4,10 @@
 #include <EGL/eglext.h>
 
 #include <cstddef>
-#include <string_view>
 #include <vector>
 
 namespace pelmora::platform::gtk {
 namespace {
-
-bool has_extension(const char* extensions, std::string_view name) {
-  if (extensions == nullptr)
-    return false;
-  std::string_view rest(extensions);
-  while (!rest.empty()) {
-    const auto end = rest.find(' ');
-    if (rest.substr(0, end) == name)
-      return true;
-    if (end == std::string_view::npos)
-      break;
-    rest.remove_prefix(end + 1);
-  }
-  return false;
-}
 
 template <typename Function>
 Function egl_function(const char* name) {
@@ -32,27 +16,34 @@ Function egl_function(const char* name) {
 
 }  // namespace
 
-bool renders_in_software() {
-  // Listing the devices needs no display and loads no driver: it is the drivers' own answer
-  // to "what could render here", GPUs under any vendor's driver included.
-  if (!has_extension(eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS), "EGL_EXT_device_enumeration"))
-    return false;
+EglDeviceReport egl_device_report() {
+  // Listing the devices opens no display and makes no context. It is not free, though: on the
+  // first query the GL vendor-neutral dispatch (libglvnd) loads every installed vendor's EGL
+  // library (Mesa's, NVIDIA's, ...), and each of them looks for the devices it can drive; that
+  // is what makes the list the drivers' own answer, GPUs under any vendor's driver included.
+  EglDeviceReport report;
+  const char* client = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+  report.enumeration = client != nullptr && lists_extension(client, "EGL_EXT_device_enumeration");
+  if (!report.enumeration)
+    return report;
   const auto query_devices = egl_function<PFNEGLQUERYDEVICESEXTPROC>("eglQueryDevicesEXT");
   const auto query_string = egl_function<PFNEGLQUERYDEVICESTRINGEXTPROC>("eglQueryDeviceStringEXT");
-  if (query_devices == nullptr || query_string == nullptr)
-    return false;
+  report.functions = query_devices != nullptr && query_string != nullptr;
+  if (!report.functions)
+    return report;
   EGLint count = 0;
-  if (query_devices(0, nullptr, &count) != EGL_TRUE || count <= 0)
-    return false;
+  if (query_devices(0, nullptr, &count) != EGL_TRUE || count < 0)
+    return report;
   std::vector<EGLDeviceEXT> devices(static_cast<std::size_t>(count));
-  if (query_devices(count, devices.data(), &count) != EGL_TRUE)
-    return false;
+  if (count > 0 && query_devices(count, devices.data(), &count) != EGL_TRUE)
+    return report;
   devices.resize(static_cast<std::size_t>(count));
+  auto& listed = report.devices.emplace();
   for (EGLDeviceEXT device : devices) {
-    if (!has_extension(query_string(device, EGL_EXTENSIONS), "EGL_MESA_device_software"))
-      return false;
+    const char* extensions = query_string(device, EGL_EXTENSIONS);
+    listed.push_back(extensions != nullptr ? std::optional<std::string>(extensions) : std::nullopt);
   }
-  return !devices.empty();
+  return report;
 }
 
 }  // namespace pelmora::platform::gtk

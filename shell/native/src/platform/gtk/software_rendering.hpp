@@ -1,10 +1,11 @@
 #pragma once
-// Whether this machine has anything but the CPU to draw with.
+// Asking the system's EGL what this machine has to draw with.
+#include "platform/egl_device_report.hpp"
+
 namespace pelmora::platform::gtk {
 
-// True when every graphics device the system's EGL offers is a software renderer (Mesa's
-// llvmpipe or softpipe): no GPU is there, so whatever the engine does "on the GPU" runs on the
-// CPU. False when any device is hardware, and whenever the answer is not certain.
-[[nodiscard]] bool renders_in_software();
+// The devices the system's EGL lists, with each one's extensions (see egl_device_report.hpp for
+// what they mean). Asked once, before the toolkit starts.
+[[nodiscard]] EglDeviceReport egl_device_report();
 
 }  // namespace pelmora::platform::gtk
