@@ -25,6 +25,7 @@ set(PELMORA_SHELL_SOURCES
     ${PELMORA_NATIVE_DIR}/src/platform/gtk/window.cpp
     ${PELMORA_NATIVE_DIR}/src/platform/gtk/window_icon.cpp
     ${PELMORA_NATIVE_DIR}/src/platform/gtk/x11_frame_pacing.cpp
+    ${PELMORA_NATIVE_DIR}/src/platform/gtk/x11_shared_memory.cpp
     ${PELMORA_NATIVE_DIR}/src/app/shell/main_window.cpp
     ${PELMORA_NATIVE_DIR}/src/app/shell/run_app.cpp)
 
@@ -37,6 +38,7 @@ function(pelmora_add_shell_library name)
       pelmora_build_config pelmora_context pelmora_embedded pelmora_facilities
       pelmora_page_scripts pelmora_backend pelmora_fatal
       PkgConfig::GTK3 PkgConfig::WEBKIT PkgConfig::GIO PkgConfig::GDK_PIXBUF PkgConfig::EGL
+      PkgConfig::XEXT
       nlohmann_json::nlohmann_json Threads::Threads)
 endfunction()
 
