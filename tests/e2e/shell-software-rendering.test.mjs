@@ -22,7 +22,7 @@ const hasGpu = (() => {
   }
   return existsSync('/dev/nvidiactl');
 })();
-const withoutGpu = { skip: hasGpu && 'this machine has a GPU' };
+const withoutGpu = { skip: hasGpu && 'with a GPU the frames do not reach the window as images' };
 const CPU_PAINTING = 'WEBKIT_SKIA_ENABLE_CPU_RENDERING';
 const MiB = 1024 * 1024;
 
@@ -34,15 +34,19 @@ async function processesOf(app) {
   return { program, web };
 }
 
-test('without a GPU, page content is painted on the CPU and composited as before', withoutGpu, async () => {
+test('page content is painted on the CPU without a GPU, and on the GPU with one', async () => {
   const app = await desk.openComposer();
   const { web } = await processesOf(app);
-  assert.equal((await environment(web))[CPU_PAINTING], '1');
-  const threads = await waitFor('the painting threads', async () => {
+  // With a GPU the engine paints on both, as it chooses; without one, only on the CPU.
+  const painting = hasGpu
+    ? { switch: undefined, worker: 'SkiaGPUWorker', not: [] }
+    : { switch: '1', worker: 'SkiaCPUWorker', not: ['SkiaGPUWorker'] };
+  assert.equal((await environment(web))[CPU_PAINTING], painting.switch);
+  const threads = await waitFor(`the painting threads (${painting.worker})`, async () => {
     const names = await threadNames(web);
-    return names.includes('SkiaCPUWorker') && names;
+    return names.includes(painting.worker) && names;
   });
-  assert.ok(!threads.includes('SkiaGPUWorker'), threads.join(', '));
+  assert.ok(!painting.not.some((name) => threads.includes(name)), threads.join(', '));
   assert.ok(threads.some((name) => name.endsWith('Compositor')), threads.join(', '));
 });
 
