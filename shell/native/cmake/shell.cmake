@@ -14,13 +14,13 @@ set(PELMORA_SHELL_SOURCES
     ${PELMORA_NATIVE_DIR}/src/platform/gtk/bridge.cpp
     ${PELMORA_NATIVE_DIR}/src/platform/gtk/caller_origin.cpp
     ${PELMORA_NATIVE_DIR}/src/platform/gtk/desktop.cpp
+    ${PELMORA_NATIVE_DIR}/src/platform/gtk/egl_device_query.cpp
     ${PELMORA_NATIVE_DIR}/src/platform/gtk/engine_environment.cpp
     ${PELMORA_NATIVE_DIR}/src/platform/gtk/engine_lookup.cpp
     ${PELMORA_NATIVE_DIR}/src/platform/gtk/file_drop.cpp
     ${PELMORA_NATIVE_DIR}/src/platform/gtk/missing_engine_dialog.cpp
     ${PELMORA_NATIVE_DIR}/src/platform/gtk/navigation_policy.cpp
     ${PELMORA_NATIVE_DIR}/src/platform/gtk/scheme_handler.cpp
-    ${PELMORA_NATIVE_DIR}/src/platform/gtk/software_rendering.cpp
     ${PELMORA_NATIVE_DIR}/src/platform/gtk/web_context.cpp
     ${PELMORA_NATIVE_DIR}/src/platform/gtk/window.cpp
     ${PELMORA_NATIVE_DIR}/src/platform/gtk/window_icon.cpp

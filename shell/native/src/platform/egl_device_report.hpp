@@ -1,6 +1,6 @@
 #pragma once
 // What the system's EGL says about the devices it could draw with, and whether that means a
-// machine without a GPU. Only the answers are here, not the asking (gtk/software_rendering.cpp),
+// machine without a GPU. Only the answers are here, not the asking (gtk/egl_device_query.cpp),
 // so that the decision does not depend on what this machine happens to have.
 #include <optional>
 #include <string>

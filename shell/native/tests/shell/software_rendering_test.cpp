@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/egl_device_report.hpp"
-#include "platform/gtk/software_rendering.hpp"
+#include "platform/gtk/egl_device_query.hpp"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "platform/egl_device_report.hpp"
 #include "platform/fatal.hpp"
 #include "platform/gtk/desktop_state.hpp"
+#include "platform/gtk/egl_device_query.hpp"
 #include "platform/gtk/engine_environment.hpp"
 #include "platform/gtk/engine_lookup.hpp"
-#include "platform/gtk/software_rendering.hpp"
 #include "platform/gtk/web_context.hpp"
 
 namespace pelmora::platform {

@@ -1,4 +1,4 @@
-#include "platform/gtk/software_rendering.hpp"
+#include "platform/gtk/egl_device_query.hpp"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
