@@ -8,22 +8,24 @@ set(PELMORA_SHELL_SOURCES
     ${PELMORA_NATIVE_DIR}/src/platform/builder.cpp
     ${PELMORA_NATIVE_DIR}/src/platform/command_bridge.cpp
     ${PELMORA_NATIVE_DIR}/src/platform/data_dir.cpp
+    ${PELMORA_NATIVE_DIR}/src/platform/egl_device_report.cpp
     ${PELMORA_NATIVE_DIR}/src/platform/window_builder.cpp
     ${PELMORA_NATIVE_DIR}/src/platform/gtk/automation.cpp
     ${PELMORA_NATIVE_DIR}/src/platform/gtk/bridge.cpp
     ${PELMORA_NATIVE_DIR}/src/platform/gtk/caller_origin.cpp
     ${PELMORA_NATIVE_DIR}/src/platform/gtk/desktop.cpp
+    ${PELMORA_NATIVE_DIR}/src/platform/gtk/egl_device_query.cpp
     ${PELMORA_NATIVE_DIR}/src/platform/gtk/engine_environment.cpp
     ${PELMORA_NATIVE_DIR}/src/platform/gtk/engine_lookup.cpp
     ${PELMORA_NATIVE_DIR}/src/platform/gtk/file_drop.cpp
     ${PELMORA_NATIVE_DIR}/src/platform/gtk/missing_engine_dialog.cpp
     ${PELMORA_NATIVE_DIR}/src/platform/gtk/navigation_policy.cpp
     ${PELMORA_NATIVE_DIR}/src/platform/gtk/scheme_handler.cpp
-    ${PELMORA_NATIVE_DIR}/src/platform/gtk/software_rendering.cpp
     ${PELMORA_NATIVE_DIR}/src/platform/gtk/web_context.cpp
     ${PELMORA_NATIVE_DIR}/src/platform/gtk/window.cpp
     ${PELMORA_NATIVE_DIR}/src/platform/gtk/window_icon.cpp
     ${PELMORA_NATIVE_DIR}/src/platform/gtk/x11_frame_pacing.cpp
+    ${PELMORA_NATIVE_DIR}/src/platform/gtk/x11_shared_memory.cpp
     ${PELMORA_NATIVE_DIR}/src/app/shell/main_window.cpp
     ${PELMORA_NATIVE_DIR}/src/app/shell/run_app.cpp)
 
@@ -36,6 +38,7 @@ function(pelmora_add_shell_library name)
       pelmora_build_config pelmora_context pelmora_embedded pelmora_facilities
       pelmora_page_scripts pelmora_backend pelmora_fatal
       PkgConfig::GTK3 PkgConfig::WEBKIT PkgConfig::GIO PkgConfig::GDK_PIXBUF PkgConfig::EGL
+      PkgConfig::XEXT
       nlohmann_json::nlohmann_json Threads::Threads)
 endfunction()
 

@@ -1,5 +1,5 @@
-# Native tests of the shell: the portable layer without a display, the GPU question asked of the
-# machine itself, and the start-up's fatal paths in real child processes.
+# Native tests of the shell: the portable layer without a display, the GPU question for device
+# lists and asked of the machine itself, and the start-up's fatal paths in real child processes.
 add_executable(pelmora_shell_tests
     ${PELMORA_NATIVE_DIR}/tests/shell/command_bridge_test.cpp
     ${PELMORA_NATIVE_DIR}/tests/shell/data_dir_test.cpp

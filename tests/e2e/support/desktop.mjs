@@ -2,7 +2,8 @@
 // before its first test (or at the first program started from a hook) and taken down after its
 // last, once every program and driven session started through it has been stopped (the newest
 // first). Set-up happens once, whichever asks first: Node starts a file's own top-level `before`
-// hooks side by side, so a hook cannot count on another hook having finished.
+// hooks side by side, so a hook cannot count on another hook having finished. `display` holds
+// startDisplay's options.
 import { after, before } from 'node:test';
 import { startDisplay } from './display.mjs';
 import { stopProcess } from './processes.mjs';
@@ -13,12 +14,12 @@ import { startSession } from './webdriver.mjs';
 // The document the program's window shows.
 export const COMPOSER = 'pelmora://localhost/pelmora-publish/index.html';
 
-export function useDesktop() {
+export function useDesktop(display = {}) {
   const stops = [];
   let setUp;
   const ready = () => {
     setUp ??= (async () => {
-      desk.display = await startDisplay();
+      desk.display = await startDisplay(display);
       desk.sandbox = await makeSandbox();
     })();
     return setUp;

@@ -1,13 +1,15 @@
 // A private X display for one test file: Xvfb with a screen larger than the window, and openbox
 // (maximizing needs a window manager, or GTK reports a maximized window at its restored size).
+// `xvfbArgs` go to Xvfb as they are (for example '-extension', 'MIT-SHM' to leave one out).
 import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { startProcess, stopProcess, run, waitFor, sleep } from './processes.mjs';
 
-export async function startDisplay({ width = 1920, height = 1080 } = {}) {
+export async function startDisplay({ width = 1920, height = 1080, xvfbArgs = [] } = {}) {
   const xvfb = startProcess('Xvfb', [
     '-displayfd', '1', '-screen', '0', `${width}x${height}x24`, '-nolisten', 'tcp', '-noreset',
+    ...xvfbArgs,
   ], { env: { PATH: process.env.PATH } });
   const number = await waitFor('Xvfb to report its display', () => {
     const line = xvfb.stdout.trim();

@@ -5,6 +5,7 @@
 //
 //   const desk = useDesktop();                        // per file: Xvfb 1920x1080x24 + openbox,
 //                                                     // temporary HOME and XDG_* folders
+//                                                     // (useDesktop({ xvfbArgs }): more for Xvfb)
 //   const app = await desk.openComposer();            // in a test or hook: the program, driven
 //   await app.click('#postBtn');                      // real clicks; execute() runs page code
 //   await app.invoke('window|title');                 // the command bridge: { ok } or { error }
@@ -18,11 +19,14 @@
 // FILE from with xdotool); MINIMAL_HOST URL (a bare WebKitGTK window). The last three come from
 // the ctest build in build/. Set PELMORA_E2E_BINARY etc. to use other builds. A test that looks
 // at the program's processes finds them below the driver (app.driver.child.pid) with the /proc
-// readers: descendantsNamed, threadNames, environment, sharedMemorySegments.
+// readers: descendantsNamed, threadNames, environment, sharedMemorySegments, residentMemory.
+// startLatencyProxy(display, ms) serves a second display name for `display` whose every round
+// trip takes 2 x ms (a local Unix socket all the same).
 export { useDesktop, COMPOSER } from './desktop.mjs';
 export { PROGRAM, SEAMS_PROGRAM, DRAG_SOURCE, MINIMAL_HOST } from './program.mjs';
 export { screenshot, pixel, findWindows, windowGeometry, windowPid, xdotool } from './screen.mjs';
 export { stopProcess, waitForExit, waitFor, sleep } from './processes.mjs';
 export {
-  processTree, descendantsNamed, threadNames, environment, sharedMemorySegments,
+  processTree, descendantsNamed, threadNames, environment, sharedMemorySegments, residentMemory,
 } from './proc.mjs';
+export { startLatencyProxy } from './x-latency-proxy.mjs';

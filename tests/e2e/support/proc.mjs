@@ -92,3 +92,9 @@ export async function sharedMemorySegments(pid) {
   }
   return segments;
 }
+
+// The process's resident memory (VmRSS), in bytes.
+export async function residentMemory(pid) {
+  const status = await readFile(`/proc/${pid}/status`, 'utf8');
+  return Number(/^VmRSS:\s+(\d+) kB/m.exec(status)[1]) * 1024;
+}

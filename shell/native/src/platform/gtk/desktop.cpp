@@ -8,11 +8,12 @@
 
 #include "app/context/app_context.hpp"
 #include "platform/app_state.hpp"
+#include "platform/egl_device_report.hpp"
 #include "platform/fatal.hpp"
 #include "platform/gtk/desktop_state.hpp"
+#include "platform/gtk/egl_device_query.hpp"
 #include "platform/gtk/engine_environment.hpp"
 #include "platform/gtk/engine_lookup.hpp"
-#include "platform/gtk/software_rendering.hpp"
 #include "platform/gtk/web_context.hpp"
 
 namespace pelmora::platform {
@@ -33,7 +34,7 @@ gboolean run_setup_hook(gpointer data) {
 std::expected<std::shared_ptr<DesktopState>, std::string> start_desktop(const AppState& state) {
   // Decided before anything of the engine or the toolkit runs: the engine reads its switches
   // once, and the environment is only changed this early.
-  const bool software_rendering = gtk::renders_in_software();
+  const bool software_rendering = renders_in_software(gtk::egl_device_report());
   if (software_rendering)
     gtk::paint_on_the_cpu();
   // The window class: desktops match it to the desktop entry, which is named after the identifier.

@@ -47,7 +47,7 @@ namespace pelmora::platform {
 struct DesktopState {
   gtk::GObjectPtr<WebKitWebContext> web_context;
   bool engine_present = false;
-  bool software_rendering = false;  // no GPU: see software_rendering.hpp
+  bool software_rendering = false;  // no GPU: see egl_device_report.hpp
   std::map<std::string, std::unique_ptr<gtk::WindowRecord>, std::less<>> windows;
 };
 

@@ -9,16 +9,23 @@
 // busy X server falls a few frames behind and cairo ends up holding several pools at once,
 // about 60 MiB each, resident for the life of the process. Waiting for the server after each
 // frame keeps one block of one pool in use. The next frame then starts once the server has
-// drawn this one, which it would not have done any sooner: the frame rate stays as it was, and
-// the screen no longer trails the page by a frame or more. The waiting starts once the page has
-// loaded: while it loads, the few frames go straight through, and a wait would only hold up the
-// requests the main thread answers for the page, and its first paint.
+// drawn this one, which on a local connection it would not have done much sooner: the frame
+// rate stays as it was, and the screen no longer trails the page by a frame or more. The
+// waiting starts once the page has loaded: while it loads, the few frames go straight through,
+// and a wait would only hold up the requests the main thread answers for the page, and its
+// first paint.
+//
+// Cairo takes its images from those pools only where it can use MIT-SHM: the server has the
+// extension and attaches a segment of ours, which it can only do on this host. Elsewhere (ssh -X,
+// a server without the extension) each frame goes through the connection itself, nothing piles
+// up, and a wait per frame would only cost a round trip: over a network, half the frame rate.
+// So the wait is only for a server reached over a Unix-domain socket that attaches our memory.
 //
 // It can go when the view stops painting through cairo to X11: with GTK 4 (the engine then
 // hands GDK textures with their damage) or once the GTK 3 view paints only damaged areas.
 #include "platform/gtk/x11_frame_pacing.hpp"
 
-#include <gdk/gdkx.h>
+#include "platform/gtk/x11_shared_memory.hpp"
 
 namespace pelmora::platform::gtk {
 namespace {
@@ -42,7 +49,7 @@ void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer window
 }  // namespace
 
 void pace_frames_to_x_server(GtkWidget* window, WebKitWebView* view) {
-  if (!GDK_IS_X11_DISPLAY(gtk_widget_get_display(window)))
+  if (!x11_shared_memory_usable(gtk_widget_get_display(window)))
     return;
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), window);
 }

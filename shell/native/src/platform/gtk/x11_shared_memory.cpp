@@ -1,0 +1,98 @@
+#include "platform/gtk/x11_shared_memory.hpp"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
+#include <gdk/gdkx.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <sys/socket.h>
+
+#include <cstddef>
+#include <utility>
+
+namespace pelmora::platform::gtk {
+namespace {
+
+// A System V shared-memory segment of this process, mapped for as long as it lives.
+class SharedSegment {
+ public:
+  explicit SharedSegment(std::size_t size) : id_(shmget(IPC_PRIVATE, size, IPC_CREAT | 0600)) {
+    if (id_ != -1)
+      address_ = shmat(id_, nullptr, 0);
+  }
+  SharedSegment(const SharedSegment&) = delete;
+  SharedSegment& operator=(const SharedSegment&) = delete;
+  ~SharedSegment() {
+    if (mapped())
+      shmdt(address_);
+    if (id_ != -1)
+      shmctl(id_, IPC_RMID, nullptr);
+  }
+
+  [[nodiscard]] bool mapped() const { return address_ != reinterpret_cast<void*>(-1); }
+  [[nodiscard]] XShmSegmentInfo info() const {
+    return {.shmseg = 0, .shmid = id_, .shmaddr = static_cast<char*>(address_), .readOnly = False};
+  }
+
+ private:
+  int id_;
+  void* address_ = reinterpret_cast<void*>(-1);
+};
+
+// While it lives, X errors of the display's requests are caught here instead of ending the
+// program, as they would otherwise.
+class XErrorTrap {
+ public:
+  explicit XErrorTrap(GdkDisplay* display) : display_(display) {
+    gdk_x11_display_error_trap_push(display_);
+  }
+  XErrorTrap(const XErrorTrap&) = delete;
+  XErrorTrap& operator=(const XErrorTrap&) = delete;
+  ~XErrorTrap() {
+    if (display_ != nullptr)
+      gdk_x11_display_error_trap_pop_ignored(display_);
+  }
+
+  // Waits for the server to handle the requests made so far; true when none of them failed.
+  [[nodiscard]] bool passed() {
+    return gdk_x11_display_error_trap_pop(std::exchange(display_, nullptr)) == Success;
+  }
+
+ private:
+  GdkDisplay* display_;
+};
+
+// Over ssh -X the program talks to a TCP port on this host, and the server is elsewhere: there
+// a trial attach could even reach an unrelated segment of the same id on the server's host.
+bool connected_locally(Display* x) {
+  sockaddr_storage address{};
+  socklen_t length = sizeof address;
+  return getsockname(ConnectionNumber(x), reinterpret_cast<sockaddr*>(&address), &length) == 0 &&
+         address.ss_family == AF_UNIX;
+}
+
+// Cairo's own test: a small segment attached under an error trap. The server refuses it when it
+// cannot map this process's memory (another host, another user's server, a container).
+bool attaches_shared_memory(GdkDisplay* display, Display* x) {
+  if (!XShmQueryExtension(x))
+    return false;
+  const SharedSegment segment(4096);
+  if (!segment.mapped())
+    return false;
+  XShmSegmentInfo info = segment.info();
+  XErrorTrap trap(display);
+  if (XShmAttach(x, &info))
+    XShmDetach(x, &info);
+  return trap.passed();
+}
+
+}  // namespace
+
+bool x11_shared_memory_usable(GdkDisplay* display) {
+  if (!GDK_IS_X11_DISPLAY(display))
+    return false;
+  Display* x = gdk_x11_display_get_xdisplay(GDK_X11_DISPLAY(display));
+  return connected_locally(x) && attaches_shared_memory(display, x);
+}
+
+}  // namespace pelmora::platform::gtk
