@@ -73,6 +73,13 @@ export async function openFixture(browser, fixtures, { init = [BRIDGE, INTEGRATI
 }
 
 export const calls = (page) => page.evaluate(() => window.__calls);
+
+// From here on keeps every click that reaches the document, after the page-integration script's
+// listener has had it. The web view opens a window or navigates for a click only when its default
+// went through; clicksPrevented tells, per click, whether it was cancelled.
+export const watchClicks = (page) =>
+  page.evaluate(() => document.addEventListener('click', (e) => (window.__clicks ??= []).push(e), true));
+export const clicksPrevented = (page) => page.evaluate(() => window.__clicks.map((e) => e.defaultPrevented));
 export const opened = async (page) =>
   (await calls(page)).filter((c) => c.cmd === 'opener|open_url').map((c) => c.args.url);
 
