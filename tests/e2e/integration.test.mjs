@@ -52,8 +52,12 @@ after(async () => {
 });
 
 test('the composer fills the window without corners or shadow and reads for Windows', async () => {
-  // After the second pass over the page's decoration; the screen also lags the page a little.
-  await sleep(4000);
+  // After the page-integration script's timed passes, the last 2500 ms after DOMContentLoaded,
+  // counted on the page's own clock: its timers fire in the order they are due, however slowly.
+  await app.executeAsync(`
+    const [entry] = performance.getEntriesByType('navigation');
+    const left = entry.domContentLoadedEventEnd + 2500 - performance.now();
+    await new Promise((resolve) => setTimeout(resolve, Math.max(0, left)));`);
   const shot = await screenshot(desk.screen, 'integration-composer');
   const look = await app.execute(`
     const win = document.querySelector('.win');

@@ -3,7 +3,7 @@
 import { before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
-import { useDesktop, screenshot, waitFor } from './support/index.mjs';
+import { useDesktop, screenshot, settle, waitFor } from './support/index.mjs';
 import { ROOT } from '../support/paths.mjs';
 
 // 2 s of H.264 at 176 x 320, 24 frames a second.
@@ -33,8 +33,8 @@ test('a picked MP4 decodes and starts muted and looping in both copies; one play
       list.some((v) => v.time > 0);
   }, 30000);
   const first = await videos();
-  await new Promise((resolve) => setTimeout(resolve, 2500));
-  const later = await videos();
+  // Until each copy still playing has shown a later frame, however slowly the machine decodes.
+  const later = await settle(videos, (list) => list.every((v, i) => v.paused || v.time !== first[i].time));
   await screenshot(desk.screen, 'shell-video-playing');
   for (const video of later) {
     assert.equal(video.error, null);

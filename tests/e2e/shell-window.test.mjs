@@ -3,8 +3,9 @@
 // bridge, and the window's own background where the page paints none.
 import { before, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { isDeepStrictEqual } from 'node:util';
 import {
-  useDesktop, COMPOSER, screenshot, pixel, findWindows, windowGeometry, xdotool, waitFor, sleep,
+  useDesktop, COMPOSER, screenshot, pixel, findWindows, windowGeometry, xdotool, waitFor, settle,
 } from './support/index.mjs';
 
 const BACKGROUND = [0x1c, 0x1c, 0x1e];
@@ -25,6 +26,16 @@ test('the window is titled with the product name and shows the composer of the o
   assert.deepEqual(await findWindows(desk.screen, 'Pelmora Publish'), [windowId]);
 });
 
+// The window's and the page's sizes as [width, height]. The page learns a new size a moment
+// after the window has it.
+const windowSize = async () => {
+  const { width, height } = await windowGeometry(desk.screen, windowId);
+  return [width, height];
+};
+const viewport = () => app.execute('return [innerWidth, innerHeight];');
+// The first value of `probe` that is not `old` (or `old` again after a while).
+const changedFrom = (old, probe) => settle(probe, (now) => !isDeepStrictEqual(now, old));
+
 test('it opens maximized, restores to 1440 x 900 and cannot shrink below 960 x 600', async () => {
   await screenshot(desk.screen, 'shell-window-maximized');
   const maximized = await windowGeometry(desk.screen, windowId);
@@ -34,14 +45,13 @@ test('it opens maximized, restores to 1440 x 900 and cannot shrink below 960 x 6
   // A double click on the title bar is how a user restores a maximized window in openbox.
   await xdotool(desk.screen, ['mousemove', String(desk.display.width / 2), '5', 'click', '--repeat', '2', '--delay', '80', '1']);
   await waitFor('the restored size', async () => (await windowGeometry(desk.screen, windowId)).width === 1440);
-  assert.deepEqual(await app.execute('return [innerWidth, innerHeight];'), [1440, 900]);
+  const restored = [1440, 900];
+  assert.deepEqual(await settle(viewport, (now) => isDeepStrictEqual(now, restored)), restored);
   await screenshot(desk.screen, 'shell-window-restored');
 
   await xdotool(desk.screen, ['windowsize', windowId, '500', '300']);
-  await sleep(300);
-  const smallest = await windowGeometry(desk.screen, windowId);
-  assert.deepEqual([smallest.width, smallest.height], [960, 600]);
-  assert.deepEqual(await app.execute('return [innerWidth, innerHeight];'), [960, 600]);
+  assert.deepEqual(await changedFrom(restored, windowSize), [960, 600]);
+  assert.deepEqual(await changedFrom(restored, viewport), [960, 600]);
 
   await xdotool(desk.screen, ['windowsize', windowId, '1440', '900']);
   await waitFor('the size back', async () => (await windowGeometry(desk.screen, windowId)).width === 1440);

@@ -3,6 +3,7 @@
 // on a paused fake clock, so every animation frame is stepped by the test.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { stillClock } from '../support/clock.mjs';
 import { useBrowserAndServer } from '../support/page-env.mjs';
 
 const FRAME = 16;
@@ -25,27 +26,21 @@ function countDrawing() {
 
 async function openPage(contextOptions = {}) {
   const context = await env.browser.newContext(contextOptions);
+  await stillClock(context);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
   await page.addInitScript(countDrawing);
-  await page.clock.install({ time: 0 });
-  await page.clock.pauseAt(1000);
   await page.goto(`${env.server.url}/pelmora-publish/index.html`);
   return { context, page, errors };
 }
 
 const frames = (page) => page.evaluate(() => window.__draw.frames.slice());
 const lastFrame = async (page) => (await frames(page)).at(-1);
-// Waits (in real time, a few seconds at most) until the canvas has a bitmap again.
-async function canvasSized(page) {
-  for (let tries = 0; tries < 100; tries += 1) {
-    const width = await page.evaluate(() => document.getElementById('postBtn').parentElement.firstElementChild.width);
-    if (width > 0) return;
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-  assert.fail('the canvas was never sized again');
-}
+// Waits until the canvas has a bitmap again: the engine's next rendering sizes it, however long
+// a busy machine takes for that. Playwright polls on the real clock, not on the page's.
+const canvasSized = (page) =>
+  page.waitForFunction(() => document.getElementById('postBtn').parentElement.firstElementChild.width > 0);
 
 for (const { dpr, factor } of [
   { dpr: 1, factor: 1 },

@@ -2,15 +2,15 @@
 // reduced motion. The page runs on a paused fake clock, stepped by the test.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { stillClock } from '../support/clock.mjs';
 import { useBrowserAndServer } from '../support/page-env.mjs';
 
 const env = useBrowserAndServer();
 
 async function openPage(contextOptions = {}) {
   const context = await env.browser.newContext(contextOptions);
+  await stillClock(context);
   const page = await context.newPage();
-  await page.clock.install({ time: 0 });
-  await page.clock.pauseAt(1000);
   await page.goto(`${env.server.url}/pelmora-publish/index.html`);
   return { context, page };
 }

@@ -5,7 +5,10 @@ import assert from 'node:assert/strict';
 import { existsSync, readFileSync } from 'node:fs';
 import { extname, join, normalize } from 'node:path';
 import { DIST } from '../support/paths.mjs';
-import { BRIDGE, INTEGRATION, LINK_OPENER, ORIGIN, SITE, opened, sleep, startBrowser } from './integration-harness.mjs';
+import { stillClock } from '../support/clock.mjs';
+import {
+  BRIDGE, INTEGRATION, LINK_OPENER, ORIGIN, SITE, clicksPrevented, opened, startBrowser, watchClicks,
+} from './integration-harness.mjs';
 
 const COMPOSER = join(DIST, 'pelmora-publish', 'index.html');
 const TYPES = { '.html': 'text/html; charset=utf-8', '.png': 'image/png', '.webmanifest': 'application/manifest+json' };
@@ -16,6 +19,7 @@ after(async () => { await browser?.close(); });
 
 async function openComposer() {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  await stillClock(context);
   const outside = [];
   await context.route('**/*', (route) => {
     const url = new URL(route.request().url());
@@ -29,7 +33,9 @@ async function openComposer() {
   const page = await context.newPage();
   for (const script of [BRIDGE, INTEGRATION, LINK_OPENER]) await page.addInitScript({ content: script });
   await page.goto(`${ORIGIN}/pelmora-publish/index.html`);
-  await page.waitForSelector('.head .znl');
+  // Past the script's last timed run: the page has loaded its images, the runs found the word mark.
+  await page.clock.runFor(2500);
+  assert.notEqual(await page.$('.head .znl'), null);
   return { page, context, outside };
 }
 
@@ -79,12 +85,15 @@ describe('the post composer', { skip: !existsSync(COMPOSER) && 'the post compose
 
   test('the word mark and "Konten verbinden" each open once, and the window stays', async () => {
     const { page, context, outside } = await openComposer();
+    await watchClicks(page);
     await page.click('.head .znl');
     const connect = page.getByText('Konten verbinden');
     const href = await connect.getAttribute('href');
     await connect.click();
-    await sleep(300);
+    // Each click asks for another wrapping run 300 ms later.
+    await page.clock.runFor(300);
     assert.deepEqual(await opened(page), [SITE, href]);
+    assert.deepEqual(await clicksPrevented(page), [true, true], 'no new window for either link');
     assert.equal(page.url(), `${ORIGIN}/pelmora-publish/index.html`);
     assert.equal(context.pages().length, 1);
     assert.deepEqual(outside, []);

@@ -4,6 +4,7 @@
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { launchBrowser } from '../support/browser.mjs';
+import { stillClock } from '../support/clock.mjs';
 import { NATIVE, ROOT } from '../support/paths.mjs';
 
 export const ORIGIN = 'http://pelmora.localhost';
@@ -50,9 +51,11 @@ export async function startBrowser() {
 }
 
 // Opens `path` of `fixtures` ({path: html}) with the given init scripts, in a fresh context.
-// Everything else that the page requests is answered with a small text and recorded.
-export async function openFixture(browser, fixtures, { init = [BRIDGE, INTEGRATION], path = '/' } = {}) {
+// Everything else that the page requests is answered with a small text and recorded. With
+// `clock` the page's timers stand still until the test moves them with page.clock.
+export async function openFixture(browser, fixtures, { init = [BRIDGE, INTEGRATION], path = '/', clock = false } = {}) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  if (clock) await stillClock(context);
   const outside = [];
   await context.route('**/*', (route) => {
     const url = new URL(route.request().url());
@@ -70,6 +73,13 @@ export async function openFixture(browser, fixtures, { init = [BRIDGE, INTEGRATI
 }
 
 export const calls = (page) => page.evaluate(() => window.__calls);
+
+// From here on keeps every click that reaches the document, after the page-integration script's
+// listener has had it. The web view opens a window or navigates for a click only when its default
+// went through; clicksPrevented tells, per click, whether it was cancelled.
+export const watchClicks = (page) =>
+  page.evaluate(() => document.addEventListener('click', (e) => (window.__clicks ??= []).push(e), true));
+export const clicksPrevented = (page) => page.evaluate(() => window.__clicks.map((e) => e.defaultPrevented));
 export const opened = async (page) =>
   (await calls(page)).filter((c) => c.cmd === 'opener|open_url').map((c) => c.args.url);
 

@@ -4,7 +4,7 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
   BRIDGE, INTEGRATION, LINK_OPENER, ORIGIN, PAGE_FUNCTIONS, SITE,
-  html, openFixture, opened, sleep, startBrowser,
+  clicksPrevented, html, openFixture, opened, startBrowser, watchClicks,
 } from './integration-harness.mjs';
 
 let browser;
@@ -58,9 +58,11 @@ describe('external links', { concurrency: 4 }, () => {
 
   test('a click on text inside an external link opens it once and the window stays', async () => {
     const page1 = html('<a href="https://example.com/deep"><span><b id="t">tief</b> drin</span></a>');
-    const { page, context, outside } = await openFixture(browser, { '/': page1 });
+    const { page, context, outside } = await openFixture(browser, { '/': page1 }, { clock: true });
+    // The click returns once a navigation it started has gone somewhere; the page's timers
+    // after it run here.
     await page.click('#t');
-    await sleep(300);
+    await page.clock.runFor(300);
     assert.deepEqual(await opened(page), ['https://example.com/deep']);
     assert.equal(page.url(), `${ORIGIN}/`);
     assert.deepEqual(outside, []);
@@ -79,11 +81,11 @@ describe('external links', { concurrency: 4 }, () => {
 
   test('without a bridge an external click is cancelled and nothing opens', async () => {
     const page1 = html('<a id="x" href="https://example.com/">x</a>');
-    const { page, context, outside } = await openFixture(browser, { '/': page1 }, { init: [INTEGRATION] });
+    const { page, context, outside } = await openFixture(browser, { '/': page1 }, { init: [INTEGRATION], clock: true });
     const errors = [];
     page.on('pageerror', (e) => errors.push(e));
     await page.click('#x');
-    await sleep(300);
+    await page.clock.runFor(300);
     assert.equal(page.url(), `${ORIGIN}/`);
     assert.deepEqual(outside, []);
     assert.deepEqual(errors, []);
@@ -165,12 +167,17 @@ describe('together with the link-opening facility', { concurrency: 4 }, () => {
   test('a click on the wrapped word mark opens the site once and nobody else sees it', async () => {
     const { page, context, outside } = await openFixture(browser, { '/': LOGO_PAGE }, {
       init: [BRIDGE, INTEGRATION, LINK_OPENER],
+      clock: true,
     });
-    await page.waitForSelector('.znl #word');
+    await page.clock.runFor(2500);
+    assert.notEqual(await page.$('.znl #word'), null);
+    await watchClicks(page);
     await page.click('#word');
     await page.click('#word', { modifiers: ['Control'] });
-    await sleep(400);
+    // Each click asks for another wrapping run 300 ms later.
+    await page.clock.runFor(400);
     assert.deepEqual(await opened(page), [SITE, SITE]);
+    assert.deepEqual(await clicksPrevented(page), [true, true], 'no new window for the link');
     assert.equal(await page.evaluate(() => window.__pageClicks), 0);
     assert.equal(page.url(), `${ORIGIN}/`);
     assert.deepEqual(outside, []);
@@ -222,8 +229,9 @@ describe('a second run in the same document', { concurrency: 4 }, () => {
   test('installs nothing twice', async () => {
     const { page, context } = await openFixture(browser, { '/': LOGO_PAGE }, {
       init: [BRIDGE, INTEGRATION, INTEGRATION],
+      clock: true,
     });
-    await page.waitForSelector('.znl');
+    await page.clock.runFor(2500);
     await page.evaluate(() => addEventListener('click', (e) => e.preventDefault()));
     await page.click('#ext');
     await page.click('#word');

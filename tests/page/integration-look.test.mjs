@@ -2,7 +2,7 @@
 // turning logo wrapper and single playback of audio and video.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { html, openFixture, sleep, startBrowser } from './integration-harness.mjs';
+import { html, openFixture, startBrowser } from './integration-harness.mjs';
 
 let browser;
 before(async () => { browser = await startBrowser(); });
@@ -70,8 +70,10 @@ describe('window decoration', () => {
         setTimeout(() => document.body.insertAdjacentHTML('beforeend', ${JSON.stringify(card('late'))}), 100);
         setTimeout(() => document.body.insertAdjacentHTML('beforeend', ${JSON.stringify(card('later'))}), 1000);
       </script>`;
-    const { page, context } = await openFixture(browser, { '/': html(body, '<style>body{margin:8px;padding:10px}</style>') });
-    await page.waitForSelector('#later');
+    const { page, context } = await openFixture(browser, { '/': html(body, '<style>body{margin:8px;padding:10px}</style>') },
+      { clock: true });
+    // The second pass comes 600 ms after the first: after the card at 100 ms, before the one at 1000 ms.
+    await page.clock.runFor(1000);
     const got = await page.evaluate(() => {
       const st = (id) => {
         const s = document.getElementById(id).style;
@@ -129,11 +131,10 @@ const LOGO_CASES = [
 describe('logo wrapper', { concurrency: 4 }, () => {
   for (const c of LOGO_CASES) {
     test(c.name, async () => {
-      const { page, context } = await openFixture(browser, { '/': html(c.body) });
-      // The image may still be decoding at the first run; the timed runs at 800 and 2500 ms
-      // then find it. A page that must stay unwrapped is looked at after the last timed run.
-      if (c.wrapped === null) await sleep(2800);
-      else await page.waitForSelector('.znl', { timeout: 10000 });
+      const { page, context } = await openFixture(browser, { '/': html(c.body) }, { clock: true });
+      // The image may still be decoding at the first run; the page has loaded it by now, and the
+      // timed runs at 800 and 2500 ms find it. Every page is looked at after the last timed run.
+      await page.clock.runFor(2500);
       const got = await page.evaluate(() => {
         const wraps = document.querySelectorAll('.znl');
         if (wraps.length === 0) return null;
@@ -164,23 +165,30 @@ describe('logo wrapper', { concurrency: 4 }, () => {
   test('a word mark that appears later is wrapped by a later run, and again after removal', async () => {
     const body = `<div id="bar"></div><button id="btn">x</button>
       <script>setTimeout(() => { document.getElementById('bar').innerHTML = '<img id="w" src="${WORD}" style="height:16px">'; }, 1000)</script>`;
-    const { page, context } = await openFixture(browser, { '/': html(body) });
-    // Appears after the run at 800 ms, so the run at 2500 ms wraps it; no timed run follows.
-    await page.waitForSelector('.znl #w', { timeout: 10000 });
+    const { page, context } = await openFixture(browser, { '/': html(body) }, { clock: true });
+    // Appears after the run at 800 ms, so the run at 2500 ms wraps it, once it has loaded; no
+    // timed run follows.
+    await page.clock.runFor(1000);
+    await page.evaluate(() => document.getElementById('w').decode());
+    await page.clock.runFor(1500);
+    assert.notEqual(await page.$('.znl #w'), null);
     await page.evaluate(() => {
       const img = document.getElementById('w');
       document.querySelector('.znl').replaceWith(img);
     });
     assert.equal(await page.$('.znl'), null);
     await page.click('#btn');
-    await page.waitForSelector('.znl #w', { timeout: 10000 });
+    // A click asks for a run 300 ms later.
+    await page.clock.runFor(300);
+    assert.notEqual(await page.$('.znl #w'), null);
     await context.close();
   });
 
   test('the pointer turns the wrapper to the mark and back', async () => {
     const body = `<img id="w" src="${WORD}" style="height:16px"><p id="away" style="margin-top:200px">away</p>`;
-    const { page, context } = await openFixture(browser, { '/': html(body) });
-    await page.waitForSelector('.znl');
+    const { page, context } = await openFixture(browser, { '/': html(body) }, { clock: true });
+    await page.clock.runFor(2500);
+    assert.notEqual(await page.$('.znl'), null);
     const anims = () => page.evaluate(() => {
       const w = document.querySelector('.znl');
       const name = (sel) => getComputedStyle(w.querySelector(sel)).animationName;
@@ -216,23 +224,23 @@ describe('single playback', () => {
     const got = await page.evaluate(async () => {
       const [v, a, c] = ['v', 'a', 'c'].map((id) => document.getElementById(id));
       const state = () => [v, a, c].map((m) => (m.paused ? 'paused' : 'playing')).join(' ');
-      const tick = () => new Promise((r) => setTimeout(r, 50));
+      // Starts the media at once. Settles when their play calls have settled and the play event
+      // of each paused one has reached it, after the document's capturing handlers.
+      const start = (...media) => {
+        const events = media.filter((m) => m.paused)
+          .map((m) => new Promise((r) => m.addEventListener('play', r, { once: true })));
+        return Promise.all([...events, Promise.allSettled(media.map((m) => m.play()))]);
+      };
       const out = {};
-      await v.play();
-      await tick();
+      await start(v);
       out.one = state();
-      await a.play();
-      await tick();
+      await start(a);
       out.second = state();
       document.getElementById('d').dispatchEvent(new Event('play'));
-      await tick();
       out.foreign = state();
       a.pause();
-      await tick();
       // Both start before either play event is handled: each event pauses the other one.
-      const both = [v.play(), c.play()];
-      await Promise.allSettled(both);
-      await tick();
+      await start(v, c);
       out.together = state();
       return out;
     });

@@ -6,6 +6,7 @@ import { copyFile, mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { launchBrowser } from '../support/browser.mjs';
+import { stillClock } from '../support/clock.mjs';
 import { startStaticServer } from '../support/static-server.mjs';
 import { DIST } from '../support/paths.mjs';
 
@@ -45,11 +46,10 @@ async function open(name, { width = 1280, ratio = 1, fine = true, clock = false 
     },
     { ratio, fine },
   );
-  const page = await context.newPage();
-  if (clock) await page.clock.install({ time: 0 });
-  await page.goto(`${env.server.url}/${name}`);
   // Time stands still unless the test moves it, however slow the machine is.
-  if (clock) await page.clock.pauseAt(10_000);
+  if (clock) await stillClock(context, 10_000);
+  const page = await context.newPage();
+  await page.goto(`${env.server.url}/${name}`);
   return { context, page };
 }
 

@@ -25,7 +25,7 @@
 export { useDesktop, COMPOSER } from './desktop.mjs';
 export { PROGRAM, SEAMS_PROGRAM, DRAG_SOURCE, MINIMAL_HOST } from './program.mjs';
 export { screenshot, pixel, findWindows, windowGeometry, windowPid, xdotool } from './screen.mjs';
-export { stopProcess, waitForExit, waitFor, sleep } from './processes.mjs';
+export { stopProcess, waitForExit, waitFor, settle, sleep } from './processes.mjs';
 export {
   processTree, descendantsNamed, threadNames, environment, sharedMemorySegments, residentMemory,
 } from './proc.mjs';

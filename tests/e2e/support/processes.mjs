@@ -52,15 +52,22 @@ export async function run(command, args, options = {}) {
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// Polls `probe` until it returns something truthy; throws with `what` after `ms`.
-export async function waitFor(what, probe, ms = 15000, every = 100) {
+// Polls `probe` until `done` holds for its value or `ms` have passed; returns the last value
+// either way, so that the caller's assertion on it shows what there was.
+export async function settle(probe, done, ms = 15000, every = 100) {
   const end = Date.now() + ms;
   for (;;) {
     const value = await probe();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    if (done(value) || Date.now() > end) return value;
     await sleep(every);
   }
+}
+
+// Polls `probe` until it returns something truthy; throws with `what` after `ms`.
+export async function waitFor(what, probe, ms = 15000, every = 100) {
+  const value = await settle(probe, Boolean, ms, every);
+  if (!value) throw new Error(`timed out waiting for ${what}`);
+  return value;
 }
 
 export { once };
