@@ -8,7 +8,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 
 PACKAGES=(
   build-essential cmake pkg-config ca-certificates
-  libgtk-3-dev libwebkit2gtk-4.1-dev libegl-dev
+  libgtk-3-dev libwebkit2gtk-4.1-dev libegl-dev libxext-dev
   libcurl4-openssl-dev libssl-dev zlib1g-dev libidn2-dev libbrotli-dev nlohmann-json3-dev
   libgtest-dev
   gstreamer1.0-plugins-good gstreamer1.0-libav

@@ -206,7 +206,8 @@ describe('answers', () => {
       const done = [];
       const a = fetch('/api/1').then((r) => r.text()).then((t) => done.push(t));
       const b = fetch('/api/2').then((r) => r.text()).then((t) => done.push(t));
-      await new Promise((r) => setTimeout(r, 10));
+      // Until both requests have reached the bridge, however many turns that takes.
+      while (pending.length < 2) await new Promise((r) => setTimeout(r, 0));
       pending[1]();
       pending[0]();
       await Promise.all([a, b]);
