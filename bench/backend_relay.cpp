@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
     auto transfer =
         pelmora::Transfer::start(pelmora::TransferRequest{"GET", url, &*address, nullptr, &lines},
                                  pelmora::ExchangeOptions{});
-    if (!transfer || !std::move(*transfer).read_body(dropped))
+    if (!transfer || !transfer->read_body(dropped))
       return 1;
     best_transfer =
         std::min(best_transfer, std::chrono::duration<double>(Clock::now() - start).count());

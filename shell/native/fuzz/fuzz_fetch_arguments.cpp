@@ -10,6 +10,7 @@
 
 #include "app/backend/backend_allow.hpp"
 #include "app/backend/fetch_request.hpp"
+#include "app/backend/http/ascii.hpp"
 #include "app/backend/http/chunked.hpp"
 #include "app/backend/http/header_lines.hpp"
 #include "app/backend/http/reply_head.hpp"

@@ -178,7 +178,9 @@ enum class End {
 struct ReplyCase {
   const char* name;
   std::string raw;  // the reply to the first request; "/next" is always answered "next"
-  std::expected<std::string, std::string> body;  // decoded body, or the error after the address
+  // The decoded body, or the error: one with a kind ("Bad ...", "Network Error: ...") comes after
+  // the address, a body's read error stands alone.
+  std::expected<std::string, std::string> body;
   End end = End::kept_open;
   std::uint16_t status = 200;
   const char* method = "GET";
@@ -246,7 +248,6 @@ TEST(ExchangeWire, ReplyFramingAndCoding) {
   std::string broken_cd = cd;
   broken_cd[3] = '\xff';  // reserved flag bits: the member's header is invalid
   const std::string gzip_head = "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n";
-  const std::string malformed_status = "Bad Status: malformed status line in response";
   run_reply_cases({
       {.name = "two gzip members", .raw = with_length(gzip_head, ab + cd), .body = "abcd"},
       {.name = "two gzip members, chunked",

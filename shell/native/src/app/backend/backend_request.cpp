@@ -75,7 +75,7 @@ std::expected<FetchResponse, std::string> perform_backend_request(std::string me
     }
 
     Base64Body reply_body;
-    auto decoded = std::move(*transfer).read_body(reply_body);
+    auto decoded = transfer->read_body(reply_body);
     if (!decoded)
       return std::unexpected(std::move(decoded.error()));
     FetchResponse response;

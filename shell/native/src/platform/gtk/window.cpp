@@ -143,7 +143,7 @@ std::expected<void, std::string> open_window(const AppHandle& app, WindowSetting
   gtk::install_bridge(*raw, content.get());
   gtk::install_file_drop(*raw);
   gtk::keep_page_on_failed_navigation(raw->view);
-  // Frames then reach the window as images in shared memory.
+  // Frames then reach the window as images, in shared memory where the X server takes them.
   if (desktop.software_rendering)
     gtk::pace_frames_to_x_server(window, raw->view);
   g_signal_connect(view, "close", G_CALLBACK(on_view_close), raw);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/backend/http/hex_digit.hpp"
+#include "app/backend/http/ascii.hpp"
 
 namespace pelmora {
 

@@ -13,7 +13,6 @@ namespace pelmora {
 
 using HeaderLines = std::vector<std::pair<std::string, std::string>>;  // name, value
 
-bool ascii_iequals(std::string_view a, std::string_view b);
 // RFC 7230 token: letters, digits and ! # $ % & ' * + - . ^ _ ` | ~; not empty.
 bool is_header_name(std::string_view name);
 // Every byte a tab, a space or 0x21..0x7E.

@@ -3,15 +3,13 @@
 #include <charconv>
 #include <limits>
 
+#include "app/backend/http/ascii.hpp"
+
 namespace pelmora {
 namespace {
 
 constexpr std::string_view kBadStatus = "Bad Status";
 constexpr std::string_view kBadHeader = "Bad Header";
-
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
 
 std::string_view trim_blanks(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
@@ -45,8 +43,8 @@ std::expected<std::optional<std::uint64_t>, ReplyHeadError> content_length(
       std::uint64_t n = 0;
       const auto* end = element.data() + element.size();
       const auto [stop, error] = std::from_chars(element.data(), end, n);
-      if (element.empty() || !is_digit(element.front()) || error != std::errc() || stop != end ||
-          n > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+      if (element.empty() || !is_ascii_digit(element.front()) || error != std::errc() ||
+          stop != end || n > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
         invalid = true;
       } else if (length && *length != n) {
         conflicting = true;
@@ -68,10 +66,11 @@ std::expected<std::optional<std::uint64_t>, ReplyHeadError> content_length(
 }  // namespace
 
 std::optional<std::uint16_t> parse_status_line(std::string_view line) {
-  if (line.size() < 12 || !line.starts_with("HTTP/1.") || !is_digit(line[7]) || line[8] != ' ')
+  if (line.size() < 12 || !line.starts_with("HTTP/1.") || !is_ascii_digit(line[7]) ||
+      line[8] != ' ')
     return std::nullopt;
   const std::string_view code = line.substr(9, 3);
-  if (!is_digit(code[0]) || !is_digit(code[1]) || !is_digit(code[2]))
+  if (!is_ascii_digit(code[0]) || !is_ascii_digit(code[1]) || !is_ascii_digit(code[2]))
     return std::nullopt;
   if (line.size() > 12 && line[12] != ' ')
     return std::nullopt;

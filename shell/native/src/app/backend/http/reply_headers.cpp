@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/backend/http/ascii.hpp"
+
 namespace pelmora {
 namespace {
 

@@ -97,7 +97,7 @@ std::expected<Transfer, std::string> Transfer::start(const TransferRequest& requ
   return transfer;
 }
 
-std::expected<bool, std::string> Transfer::read_body(BodyConsumer& body) && {
+std::expected<bool, std::string> Transfer::read_body(BodyConsumer& body) {
   auto framing = reply_framing(status_, head_request_, headers_);
   if (!framing)
     return std::unexpected(

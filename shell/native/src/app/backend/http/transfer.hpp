@@ -41,7 +41,7 @@ class Transfer {
   // Reads the body into `body`, decoded where the reply is gzip; true when it was decoded. On an
   // error, what `body` was given so far is no result. A transfer dropped without this closes its
   // connection with the body unread.
-  std::expected<bool, std::string> read_body(BodyConsumer& body) &&;
+  std::expected<bool, std::string> read_body(BodyConsumer& body);
 
  private:
   Transfer(std::string url, bool head_request, std::size_t max_body_bytes,

@@ -1,11 +1,13 @@
 #include "app/backend/http/url.hpp"
 
+#include "app/backend/http/ascii.hpp"
+
 namespace pelmora {
 namespace {
 
 // Bytes a part of the address carries percent-encoded. Every byte of a character beyond ASCII is
 // one of them, so encoding byte by byte is encoding the character's UTF-8.
-enum class EncodeSet { query, special_query, path, fragment, userinfo };
+enum class EncodeSet { special_query, path, fragment, userinfo };
 
 bool c0_control_set(unsigned char b) {
   return b < 0x20 || b > 0x7e;
@@ -20,8 +22,6 @@ bool in_set(EncodeSet set, unsigned char b) {
   switch (set) {
     case EncodeSet::fragment:
       return one_of(" \"<>`");
-    case EncodeSet::query:
-      return one_of(" \"#<>");
     case EncodeSet::special_query:
       return one_of(" \"#<>'");
     case EncodeSet::path:
@@ -44,35 +44,13 @@ void append_encoded(std::string& out, char c, EncodeSet set) {
   out.push_back(kHex[b & 0xf]);
 }
 
-bool is_alpha(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-char lower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool iequals(std::string_view a, std::string_view b) {
-  if (a.size() != b.size())
-    return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (lower(a[i]) != lower(b[i]))
-      return false;
-  }
-  return true;
-}
-
 bool is_single_dot(std::string_view segment) {
-  return segment == "." || iequals(segment, "%2e");
+  return segment == "." || ascii_iequals(segment, "%2e");
 }
 
 bool is_double_dot(std::string_view segment) {
-  return segment == ".." || iequals(segment, ".%2e") || iequals(segment, "%2e.") ||
-         iequals(segment, "%2e%2e");
+  return segment == ".." || ascii_iequals(segment, ".%2e") || ascii_iequals(segment, "%2e.") ||
+         ascii_iequals(segment, "%2e%2e");
 }
 
 std::uint16_t default_port(std::string_view scheme) {
@@ -196,8 +174,8 @@ std::expected<Url, UrlError> parse_url(std::string_view raw, const Url* base) {
     const bool ends_authority = c == kEof || c == '/' || c == '?' || c == '#' || c == '\\';
     switch (state) {
       case State::scheme_start:
-        if (c != kEof && is_alpha(static_cast<char>(c))) {
-          buffer.push_back(lower(static_cast<char>(c)));
+        if (c != kEof && is_ascii_alpha(static_cast<char>(c))) {
+          buffer.push_back(ascii_lower(static_cast<char>(c)));
           state = State::scheme;
         } else {
           state = State::no_scheme;
@@ -205,9 +183,10 @@ std::expected<Url, UrlError> parse_url(std::string_view raw, const Url* base) {
         }
         break;
       case State::scheme:
-        if (c != kEof && (is_alpha(static_cast<char>(c)) || is_digit(static_cast<char>(c)) ||
-                          c == '+' || c == '-' || c == '.')) {
-          buffer.push_back(lower(static_cast<char>(c)));
+        if (c != kEof &&
+            (is_ascii_alpha(static_cast<char>(c)) || is_ascii_digit(static_cast<char>(c)) ||
+             c == '+' || c == '-' || c == '.')) {
+          buffer.push_back(ascii_lower(static_cast<char>(c)));
         } else if (c == ':') {
           if (buffer != "http" && buffer != "https") {
             return std::unexpected(UrlError{true, "unsupported scheme \"" + buffer + "\""});
@@ -327,7 +306,7 @@ std::expected<Url, UrlError> parse_url(std::string_view raw, const Url* base) {
         }
         break;
       case State::port:
-        if (c != kEof && is_digit(static_cast<char>(c))) {
+        if (c != kEof && is_ascii_digit(static_cast<char>(c))) {
           port_value = port_value * 10 + static_cast<std::uint32_t>(c - '0');
           port_digits = true;
           if (port_value > 65535)

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/backend/http/hex_digit.hpp"
+#include "app/backend/http/ascii.hpp"
 #include "app/backend/http/url.hpp"
 #include "platform/owned.hpp"
 
@@ -81,7 +81,7 @@ bool ends_in_a_number(std::string_view domain) {
     parts.pop_back();
   }
   const std::string_view last = parts.back();
-  if (!last.empty() && std::ranges::all_of(last, [](char c) { return c >= '0' && c <= '9'; }))
+  if (!last.empty() && std::ranges::all_of(last, is_ascii_digit))
     return true;
   return ipv4_number(last).has_value();
 }
@@ -157,10 +157,7 @@ std::expected<std::string, UrlError> domain_to_ascii(const std::string& domain) 
   }
   if (ascii && !punycode) {
     std::string out = domain;
-    for (char& c : out) {
-      if (c >= 'A' && c <= 'Z')
-        c = static_cast<char>(c - 'A' + 'a');
-    }
+    std::ranges::transform(out, out.begin(), ascii_lower);
     return out;
   }
   char* converted = nullptr;
