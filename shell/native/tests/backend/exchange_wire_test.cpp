@@ -16,6 +16,8 @@ namespace pelmora {
 namespace {
 
 using namespace std::chrono_literals;
+using namespace std::string_literals;
+using namespace std::string_view_literals;
 using test::Connection;
 using test::LoopbackServer;
 using test::ReceivedRequest;
@@ -311,6 +313,40 @@ TEST(ExchangeWire, ReplyFramingAndCoding) {
        .raw = "HTTP/1.1 200 OK\r\nX-A: 1\r\n",
        .body = std::unexpected("Network Error: connection closed before the reply's head ended"),
        .end = End::closed},
+  });
+}
+
+// A NUL or a lone CR in a header value is refused with the whole reply, as a line without a
+// colon is: neither may reach the page or serve as a Location. A Location whose host hides a NUL
+// behind a percent sign is no address either.
+TEST(ExchangeWire, HeaderValuesAndLocationsWithNulOrCr) {
+  const std::string invalid_line = "Bad Header: invalid header line in response";
+  const auto reply = [](std::string_view status, std::string_view line) {
+    return "HTTP/1.1 " + std::string(status) + "\r\n" + std::string(line) +
+           "\r\nContent-Length: 2\r\n\r\nok";
+  };
+  run_reply_cases({
+      {.name = "NUL in a value",
+       .raw = reply("200 OK", "X-A: a\0b"sv),
+       .body = std::unexpected(invalid_line)},
+      {.name = "NUL at a value's end",
+       .raw = reply("200 OK", "X-A: ab\0"sv),
+       .body = std::unexpected(invalid_line)},
+      {.name = "lone CR in a value",
+       .raw = reply("200 OK", "X-A: a\rb"),
+       .body = std::unexpected(invalid_line)},
+      {.name = "CR before the line's end",
+       .raw = reply("200 OK", "X-A: ab\r"),
+       .body = std::unexpected(invalid_line)},
+      {.name = "NUL in an interim reply",
+       .raw = "HTTP/1.1 103 Early Hints\r\nLink: </x>\0\r\n\r\n"s + reply("200 OK", "X-A: b"),
+       .body = std::unexpected(invalid_line)},
+      {.name = "NUL in a Location's host",
+       .raw = reply("302 Found", "Location: http://[::1\0.evil.example]:8080/x"sv),
+       .body = std::unexpected(invalid_line)},
+      {.name = "encoded NUL in a Location's host",
+       .raw = reply("302 Found", "Location: https://\xc3\xa4%00.evil.example/next"),
+       .body = std::unexpected("Bad URL: Bad redirection: https://\xc3\xa4%00.evil.example/next")},
   });
 }
 

@@ -6,10 +6,12 @@
 namespace pelmora {
 namespace {
 
+using namespace std::string_view_literals;
+
 struct Case {
-  const char* input;
-  const char* base;      // null: the input stands alone
-  const char* expected;  // the whole address; null: the text is no address
+  std::string_view input;  // may hold a NUL
+  const char* base;        // null: the input stands alone
+  const char* expected;    // the whole address; null: the text is no address
 };
 
 TEST(Url, ReadAndWrittenAsBrowsersDo) {
@@ -89,6 +91,12 @@ TEST(Url, ReadAndWrittenAsBrowsersDo) {
       {"http://[::1/", nullptr, nullptr},
       {"http://[zz]/", nullptr, nullptr},
       {"http://[::1%25eth0]/", nullptr, nullptr},
+      // A NUL in a host, raw or encoded, must not end the host where C functions would stop.
+      {"https://\xc3\xa4%00.evil.example/next", nullptr, nullptr},
+      {"https://a%00.evil.example/next", nullptr, nullptr},
+      {"https://a\0.evil.example/"sv, nullptr, nullptr},
+      {"http://[::1\0.evil.example]:8080/x"sv, nullptr, nullptr},
+      {"//\xc3\xa4%00.evil.example/next", "https://h.example/a", nullptr},
       {"http://xn--a.example/", nullptr, nullptr},
       {"/relative", nullptr, nullptr},
       {"https://[::1", "https://h.example/", nullptr},

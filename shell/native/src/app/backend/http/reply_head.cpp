@@ -95,10 +95,14 @@ std::expected<void, ReplyHeadError> ReplyHeadParser::take_line(std::string_view 
     complete_ = true;
     return {};
   }
-  // A line that starts with a blank (an old-style continuation) has no valid name either.
+  // A line that starts with a blank (an old-style continuation) has no valid name either. A NUL
+  // or a CR left in the value (the line's own end is gone) would reach the page, or serve as a
+  // Location, cut short or split wherever the next reader stops; such a line is refused whole.
   const auto colon = line.find(':');
-  if (colon == std::string_view::npos || !is_header_name(line.substr(0, colon)))
+  if (colon == std::string_view::npos || !is_header_name(line.substr(0, colon)) ||
+      line.find_first_of(std::string_view("\0\r", 2), colon) != std::string_view::npos) {
     return std::unexpected(ReplyHeadError{kBadHeader, "invalid header line in response"});
+  }
   if (headers_.size() == kMaxReplyHeaderLines) {
     return std::unexpected(ReplyHeadError{
         kBadHeader,

@@ -181,12 +181,20 @@ std::expected<std::string, UrlError> parse_host(std::string_view input) {
     if (!input.ends_with(']') || input.size() < 2)
       return invalid("unclosed IPv6 address");
     const std::string inner(input.substr(1, input.size() - 2));
+    // inet_pton reads up to the first NUL: "[::1<NUL>.evil.example]" would pass as [::1].
+    if (inner.contains('\0'))
+      return invalid("not an IPv6 address");
     std::array<std::uint8_t, 16> bytes{};
     if (inet_pton(AF_INET6, inner.c_str(), bytes.data()) != 1)
       return invalid("not an IPv6 address");
     return ipv6_text(bytes);
   }
-  auto domain = domain_to_ascii(percent_decoded(input));
+  const std::string decoded = percent_decoded(input);
+  // IDNA reads up to the first NUL, so "ä%00.evil.example" would come out as the name
+  // before it and the request would go to a host the address does not name.
+  if (decoded.contains('\0'))
+    return invalid("forbidden character");
+  auto domain = domain_to_ascii(decoded);
   if (!domain)
     return domain;
   if (domain->empty())
