@@ -462,6 +462,8 @@ TEST(ExchangeWire, RedirectBodies) {
 TEST(ExchangeWire, BodyReachingTheCapExactly) {
   const std::string member = test::gzip_member("abcd");
   const std::string without_trailer = member.substr(0, member.size() - 8);
+  std::string bad_check = member;
+  bad_check[member.size() - 8] ^= 0x55;  // the trailer's CRC
   const std::string chunked_head = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
   const std::string gzip_head = "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n";
   run_reply_cases({
@@ -483,6 +485,11 @@ TEST(ExchangeWire, BodyReachingTheCapExactly) {
        .raw = gzip_head + "\r\n" + without_trailer,
        .body = "abcd",
        .end = End::closed,
+       .cap = 4},
+      {.name = "gzip, the cap reached in the read that brings a broken trailer",
+       .raw =
+           gzip_head + "Content-Length: " + std::to_string(member.size()) + "\r\n\r\n" + bad_check,
+       .body = "abcd",
        .cap = 4},
       {.name = "gzip, chunked, the last chunk never comes",
        .raw = gzip_head + "Transfer-Encoding: chunked\r\n\r\n" + chunk(member),

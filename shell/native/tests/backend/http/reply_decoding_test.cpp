@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "app/backend/http/body_sink.hpp"
 #include "app/backend/http/chunked.hpp"
 #include "app/backend/http/gzip.hpp"
 #include "app/backend/http/reply_head.hpp"
@@ -96,6 +97,89 @@ TEST(GzipDecoder, MembersAtEverySplitAndTheCap) {
     EXPECT_EQ(decoder.feed(packed, scratch, room, out), GzipDecoder::Progress::full) << cap;
     EXPECT_EQ(out.text, (first + second).substr(0, cap)) << cap;
     EXPECT_EQ(room, 0u) << cap;
+  }
+}
+
+// Feeds `body` to a sink in pieces of `piece` bytes until the sink is full or the body ends, as
+// the reader does.
+std::expected<std::string, std::string> through_sink(std::string_view body, std::size_t cap,
+                                                     std::size_t piece) {
+  CollectedBody out;
+  BodySink sink(true, cap, out);
+  for (std::size_t at = 0; at < body.size(); at += piece) {
+    auto written = sink.write(body.substr(at, piece));
+    if (!written)
+      return std::unexpected(written.error());
+    if (*written == BodySink::Progress::full)
+      break;
+  }
+  if (auto finished = sink.finish(); !finished)
+    return std::unexpected(finished.error());
+  return out.text;
+}
+
+// Once the cap's bytes are held, nothing after them is judged: not the trailer of their member,
+// not a member after it. The outcome is the same however the network splits the body.
+TEST(BodySink, GzipUpToTheCapAtEverySplit) {
+  std::string text;
+  for (int i = 0; i < 200; ++i)
+    text += std::to_string(i * i) + ",";
+  const std::string member = test::gzip_member(text);
+  const auto with_trailer_byte_flipped = [&](std::size_t from_end) {
+    std::string broken = member;
+    broken[broken.size() - from_end] ^= 0x55;
+    return broken;
+  };
+  const std::string bad_check = with_trailer_byte_flipped(8);   // the CRC
+  const std::string bad_length = with_trailer_byte_flipped(1);  // the length, mod 2^32
+  std::string bad_header = test::gzip_member("more");
+  bad_header[3] = '\xff';  // reserved flag bits
+  struct Case {
+    const char* name;
+    std::string body;
+    std::size_t cap;
+    std::expected<std::string, std::string> result;
+  };
+  const std::vector<Case> cases = {
+      {"whole, cap at its end", member, text.size(), text},
+      {"whole, cap below", member, text.size() - 1, text.substr(0, text.size() - 1)},
+      {"broken check, cap at its end", bad_check, text.size(), text},
+      {"broken length, cap at its end", bad_length, text.size(), text},
+      {"trailer missing, cap at its end", member.substr(0, member.size() - 8), text.size(), text},
+      {"broken member after the cap", member + bad_header, text.size(), text},
+      {"broken check, cap beyond", bad_check, text.size() + 1,
+       std::unexpected("incorrect data check")},
+      {"broken length, cap beyond", bad_length, text.size() + 1,
+       std::unexpected("incorrect length check")},
+      {"trailer missing, cap beyond", member.substr(0, member.size() - 8), text.size() + 1,
+       std::unexpected("unexpected end of gzip stream")},
+      {"broken member before the cap", member + bad_header, text.size() + 1,
+       std::unexpected("unknown header flags set")},
+  };
+  const auto shown = [&](const std::expected<std::string, std::string>& result) {
+    if (!result)
+      return "error \"" + result.error() + "\"";
+    const bool prefix = *result == std::string_view(text).substr(0, result->size());
+    return std::to_string(result->size()) + " bytes" +
+           (prefix ? " of the text" : " not the text's");
+  };
+  for (const Case& c : cases) {
+    // One line per case: the piece sizes that went wrong and what the first of them gave.
+    std::vector<std::size_t> wrong;
+    std::string first;
+    for (std::size_t piece = 1; piece <= c.body.size(); ++piece) {
+      const auto result = through_sink(c.body, c.cap, piece);
+      if (result == c.result)
+        continue;
+      if (wrong.empty())
+        first = shown(result);
+      wrong.push_back(piece);
+    }
+    if (!wrong.empty()) {
+      ADD_FAILURE() << c.name << ": " << wrong.size() << " of " << c.body.size()
+                    << " piece sizes went wrong, first " << wrong.front() << " with " << first
+                    << " instead of " << shown(c.result);
+    }
   }
 }
 

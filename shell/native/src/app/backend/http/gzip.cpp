@@ -57,11 +57,15 @@ std::expected<GzipDecoder::Progress, std::string> GzipDecoder::feed(std::string_
       stream_.next_out = reinterpret_cast<Bytef*>(scratch.data());
       stream_.avail_out = static_cast<uInt>(offered);
       rc = inflate(&stream_, Z_NO_FLUSH);
-      if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR)
-        return std::unexpected(decoder_message(stream_, rc));
+      // What this call produced counts before its verdict: inflate goes on to check the trailer
+      // in the same call that writes the last bytes, when the trailer came with them. Once those
+      // bytes fill the cap, the rest goes unjudged however the reads were split.
       const std::size_t produced = offered - stream_.avail_out;
       out.append({scratch.data(), produced});
       room -= produced;
+      if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR)
+        return room == 0 ? std::expected<Progress, std::string>(Progress::full)
+                         : std::unexpected(decoder_message(stream_, rc));
     } while (rc == Z_OK && stream_.avail_out == 0);  // a full output buffer may leave more
     const std::size_t used = given - stream_.avail_in;
     input.remove_prefix(used);
