@@ -84,11 +84,18 @@ void check_reply(std::string_view text) {
     const auto end = text.find('\n');
     if (end == std::string_view::npos)
       return;
-    if (!parser.take_line(text.substr(0, end)))
+    // The reader takes a CRLF or a bare LF as the line's end.
+    std::string_view line = text.substr(0, end);
+    if (line.ends_with('\r'))
+      line.remove_suffix(1);
+    if (!parser.take_line(line))
       return;
     text.remove_prefix(end + 1);
   }
   require(parser.headers().size() <= pelmora::kMaxReplyHeaderLines);
+  // Nothing that a C function or the next line reader would stop at gets through.
+  for (const auto& [name, value] : parser.headers())
+    require(value.find_first_of(std::string_view("\0\r", 2)) == std::string::npos);
   for (const bool head : {false, true}) {
     auto framing = pelmora::reply_framing(parser.status(), head, parser.headers());
     require(framing || !framing.error().message.empty());
