@@ -1,25 +1,31 @@
 // The sparks round the main button: canvas placement and bitmap size, bursts,
 // reduced motion and the pause while the button is not shown. The page runs
-// on a paused fake clock, so every animation frame is stepped by the test.
+// on a paused fake clock, so every animation frame is stepped by the test, and
+// on a seeded Math.random, so spark lifetimes and ambient joins are the same
+// in every run.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { stillClock } from '../support/clock.mjs';
+import { seededRandom, stillClock } from '../support/clock.mjs';
 import { useBrowserAndServer } from '../support/page-env.mjs';
 
 const FRAME = 16;
+// With this seed the burst holds a spark of the longest life the page gives one, 55 frames, so
+// a longer life would show.
+const SEED = 3;
 const env = useBrowserAndServer();
 
-// Counts, per cleared frame, the circles the canvas draws; the real drawing still happens.
-function countDrawing() {
+// Keeps, per cleared frame, the radius of each circle the canvas draws; the real drawing still
+// happens. A spark keeps its radius for life, so the radii also tell one spark from another.
+function recordDrawing() {
   const draw = (window.__draw = { frames: [] });
   const proto = CanvasRenderingContext2D.prototype;
   const { clearRect, arc } = proto;
   proto.clearRect = function (...args) {
-    draw.frames.push(0);
+    draw.frames.push([]);
     return clearRect.apply(this, args);
   };
   proto.arc = function (...args) {
-    if (draw.frames.length) draw.frames[draw.frames.length - 1]++;
+    if (draw.frames.length) draw.frames[draw.frames.length - 1].push(args[2]);
     return arc.apply(this, args);
   };
 }
@@ -27,20 +33,35 @@ function countDrawing() {
 async function openPage(contextOptions = {}) {
   const context = await env.browser.newContext(contextOptions);
   await stillClock(context);
+  await seededRandom(context, SEED);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
-  await page.addInitScript(countDrawing);
+  await page.addInitScript(recordDrawing);
   await page.goto(`${env.server.url}/pelmora-publish/index.html`);
+  await readyToStep(page);
   return { context, page, errors };
 }
 
-const frames = (page) => page.evaluate(() => window.__draw.frames.slice());
+const radii = (page) => page.evaluate(() => window.__draw.frames);
+const frames = async (page) => (await radii(page)).map((frame) => frame.length);
 const lastFrame = async (page) => (await frames(page)).at(-1);
-// Waits until the canvas has a bitmap again: the engine's next rendering sizes it, however long
-// a busy machine takes for that. Playwright polls on the real clock, not on the page's.
-const canvasSized = (page) =>
-  page.waitForFunction(() => document.getElementById('postBtn').parentElement.firstElementChild.width > 0);
+// What the step looks at before it draws: without a visible page, a sized canvas and a shown
+// button it waits 250 ms instead, and the frames stepped meanwhile draw nothing.
+const stepState = (page) =>
+  page.evaluate(() => {
+    const btn = document.getElementById('postBtn');
+    const cv = btn.parentElement.firstElementChild;
+    return { hidden: document.hidden, canvas: [cv.width, cv.height], shown: !!btn.offsetParent };
+  });
+// Waits until a stepped frame can draw. The canvas size comes from the resize observer, which
+// follows the engine's real rendering and not the paused clock, however long a busy machine
+// takes for it; Playwright polls on the real clock, not on the page's.
+const readyToStep = (page) =>
+  page.waitForFunction(() => {
+    const btn = document.getElementById('postBtn');
+    return !document.hidden && !!btn.offsetParent && btn.parentElement.firstElementChild.width > 0;
+  });
 
 for (const { dpr, factor } of [
   { dpr: 1, factor: 1 },
@@ -124,9 +145,20 @@ test('ambient sparks stay below 26 and a burst is gone within a second', async (
   assert.ok(quiet.at(-1) > 0, 'ambient sparks rise without a click');
   await page.evaluate(() => window.ppBurst());
   await page.clock.runFor(FRAME);
-  const peak = await lastFrame(page);
   await page.clock.runFor(FRAME * 56);
-  assert.ok((await lastFrame(page)) <= peak - 40 + 1, 'burst sparks live at most 56 frames');
+  // From the last quiet frame on: counts and the step's view, for the messages.
+  const drawn = (await radii(page)).slice(quiet.length - 1);
+  const seen = `${drawn.map((frame) => frame.length).join(' ')}; ${JSON.stringify(await stepState(page))}`;
+  assert.equal(drawn.length, 1 + 1 + 56, `every stepped frame draws: ${seen}`);
+  const [before, atBurst, ...later] = drawn;
+  const peak = atBurst.length;
+  // The burst's sparks are the radii new in its first frame. Once it has thinned out below 26
+  // ambient sparks join again, so the count alone does not tell them from the burst's.
+  const burst = atBurst.filter((r) => !before.includes(r));
+  assert.equal(burst.length, 40, seen);
+  assert.ok(later.at(-1).length <= peak - 40 + 1, `burst sparks live at most 56 frames: ${seen}`);
+  const longest = Math.max(...burst.map((r) => drawn.filter((frame) => frame.includes(r)).length));
+  assert.ok(longest <= 56, `burst sparks live at most 56 frames, the longest drew ${longest}: ${seen}`);
   await context.close();
 });
 
@@ -160,9 +192,9 @@ test('sparks wait where they are while the button is not shown', async () => {
   await page.clock.runFor(3000);
   assert.deepEqual(await frames(page), shown, 'no frame cleared or drawn while hidden');
   await page.evaluate(() => (document.querySelector('.btns').style.display = ''));
-  // The canvas learns its size again from the resize observer, which follows the engine's real
-  // rendering and not the paused clock: the 250 ms count from when the page can know it is shown.
-  await canvasSized(page);
+  // The canvas learns its size again from the resize observer: the 250 ms count from when the
+  // page can know it is shown.
+  await readyToStep(page);
   await page.clock.runFor(250 + FRAME);
   const resumed = await frames(page);
   assert.ok(resumed.length > shown.length, 'drawing resumes within 250 ms and a frame');
