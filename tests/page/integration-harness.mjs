@@ -55,6 +55,10 @@ export async function startBrowser() {
 // `clock` the page's timers stand still until the test moves them with page.clock.
 export async function openFixture(browser, fixtures, { init = [BRIDGE, INTEGRATION], path = '/', clock = false } = {}) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  // The fixtures come from this process and nothing else is fetched, so a slow load says only
+  // that the machine is busy: with eight copies of a file side by side it takes longer than
+  // Playwright's 30 s now and then, and nothing the tests check depends on how long it takes.
+  context.setDefaultNavigationTimeout(0);
   if (clock) await stillClock(context);
   const outside = [];
   await context.route('**/*', (route) => {
