@@ -1,6 +1,7 @@
 // A private X display for one test file: Xvfb with a screen larger than the window, and openbox
 // (maximizing needs a window manager, or GTK reports a maximized window at its restored size).
-// `xvfbArgs` go to Xvfb as they are (for example '-extension', 'MIT-SHM' to leave one out).
+// `xvfbArgs` go to Xvfb as they are, after the defaults (for example '-extension', 'MIT-SHM' to
+// leave one out, or '-listen', 'tcp' to take TCP clients too).
 import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';

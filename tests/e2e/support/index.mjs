@@ -20,8 +20,9 @@
 // the ctest build in build/. Set PELMORA_E2E_BINARY etc. to use other builds. A test that looks
 // at the program's processes finds them below the driver (app.driver.child.pid) with the /proc
 // readers: descendantsNamed, threadNames, environment, sharedMemorySegments, residentMemory.
-// startLatencyProxy(display, ms) serves a second display name for `display` whose every round
-// trip takes 2 x ms (a local Unix socket all the same).
+// startLatencyProxy(display, ms, { listen }) serves a second display name for `display` (":N"
+// or "host:N") whose every round trip takes 2 x ms, on a Unix socket or, with listen: 'tcp', on
+// TCP ("127.0.0.1:M"), and counts the requests that pass.
 export { useDesktop, COMPOSER } from './desktop.mjs';
 export { PROGRAM, SEAMS_PROGRAM, DRAG_SOURCE, MINIMAL_HOST } from './program.mjs';
 export { screenshot, pixel, findWindows, windowGeometry, windowPid, xdotool } from './screen.mjs';

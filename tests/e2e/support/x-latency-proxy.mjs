@@ -1,25 +1,63 @@
-// A local X display with latency: a second display number whose Unix socket forwards to a real
-// display's, holding every chunk back for a while in each direction. To the program it is still
-// a local connection (MIT-SHM works through it, the server is on the same host), but every
-// round trip to the server costs what it costs over a network. It also counts the requests that
-// pass, to tell what the program asks of the server.
-import { existsSync } from 'node:fs';
+// An X display with latency: a second display name that forwards to a real display, holding
+// every chunk back for a while in each direction, so that every round trip to the server costs
+// what it costs over a network. It listens on a Unix socket or on TCP and reaches the server on
+// its Unix socket or its TCP port. TCP to the Unix socket is what ssh -X to the server's host and
+// socat give: the program's connection is TCP, while the server sees a client on its own host.
+// It also counts the requests that pass, to tell what the program asks of the server.
 import { readFile } from 'node:fs/promises';
 import { createConnection, createServer } from 'node:net';
 
 const SOCKETS = '/tmp/.X11-unix';
+const TCP_PORTS = 6000;
 
-// A display number that no server has, neither under its socket's path nor under the abstract
-// name Xlib tries first (which would take the connection past the proxy). X servers started with
-// -displayfd take the lowest number free: one far above the real display's stays free meanwhile.
-async function freeDisplayNumber(above) {
+// A display name's host and display number ("host:N.screen", the host and screen optional).
+function parseDisplay(display) {
+  const [, host, number] = /^(.*):(\d+)(?:\.\d+)?$/.exec(display);
+  return { host, number: Number(number) };
+}
+
+// Where Xlib connects for a display name: ":N" (or "unix:N") is the Unix socket of display N,
+// "host:N" is TCP port 6000 + N on that host.
+function addressOf(display) {
+  const { host, number } = parseDisplay(display);
+  return host === '' || host === 'unix'
+    ? { path: `${SOCKETS}/X${number}` }
+    : { host, port: TCP_PORTS + number };
+}
+
+// Display numbers whose Unix socket is taken, under its path or under the abstract name Xlib
+// tries first (which would take the connection past the proxy).
+async function unixDisplaysInUse() {
   const table = await readFile('/proc/net/unix', 'utf8');
-  const listening = new Set(table.split('\n').map((line) => line.trim().split(/\s+/)[7]));
+  const paths = table.split('\n').map((line) => line.trim().split(/\s+/)[7] ?? '');
+  const numbers = paths.map((path) => /\.X11-unix\/X(\d+)$/.exec(path)).filter(Boolean);
+  return new Set(numbers.map((match) => Number(match[1])));
+}
+
+// Has `server` listen as a display that no server has, on a Unix socket or on TCP (loopback
+// only), and returns its name. X servers started with -displayfd take the lowest number free:
+// one far above the real display's stays free meanwhile.
+async function listenAsFreeDisplay(server, listen, above) {
+  const taken = listen === 'unix' ? await unixDisplaysInUse() : new Set();
+  const host = listen === 'unix' ? '' : '127.0.0.1';
   for (let number = above + 100; number < above + 1000; number++) {
-    const path = `${SOCKETS}/X${number}`;
-    if (!listening.has(`@${path}`) && !existsSync(path)) return number;
+    if (taken.has(number)) continue;
+    const display = `${host}:${number}`;
+    try {
+      await new Promise((resolve, reject) => {
+        server.once('error', reject);
+        server.listen(addressOf(display), () => {
+          server.off('error', reject);
+          resolve();
+        });
+      });
+      return display;
+    } catch (error) {
+      // A stale socket file, or a port that something else holds.
+      if (error.code !== 'EADDRINUSE') throw error;
+    }
   }
-  throw new Error('no free X display number');
+  throw new Error(`no free X display number to listen on (${listen})`);
 }
 
 // Counts a client's requests by their major opcode, reading the stream as the server does: the
@@ -61,12 +99,12 @@ function requestCounter(counts) {
   };
 }
 
-// Serves DISPLAY=:M for the display `target` (":N"), each chunk delayed by `delay` ms each way;
-// requests(opcode) tells how many requests with that major opcode its clients have sent.
-export async function startLatencyProxy(target, delay) {
-  const upstream = `${SOCKETS}/X${target.replace(/^:/, '').split('.')[0]}`;
-  const number = await freeDisplayNumber(Number(target.slice(1)));
-  const path = `${SOCKETS}/X${number}`;
+// Serves a display name for the display `target` (as DISPLAY takes it: ":N" or "host:N"), each
+// chunk delayed by `delay` ms each way, on a Unix socket (":M") or on TCP ("127.0.0.1:M") as
+// `listen` says; requests(opcode) tells how many requests with that major opcode its clients
+// have sent.
+export async function startLatencyProxy(target, delay, { listen = 'unix' } = {}) {
+  const upstream = addressOf(target);
   const connections = new Set();
   const counts = new Map();
   const forward = (from, to) => {
@@ -75,23 +113,22 @@ export async function startLatencyProxy(target, delay) {
     from.on('close', () => setTimeout(() => to.destroy(), delay));
     from.on('error', () => {});
   };
-  const server = createServer((client) => {
-    const display = createConnection(upstream);
+  // As Xlib does for its own TCP connections: no waiting to fill a segment, or the round trips
+  // would cost more than `delay` says.
+  const server = createServer({ noDelay: true }, (client) => {
+    const display = createConnection({ ...upstream, noDelay: true });
     connections.add(client).add(display);
     client.on('data', requestCounter(counts));
     forward(client, display);
     forward(display, client);
   });
-  await new Promise((resolve, reject) => {
-    server.once('error', reject);
-    server.listen(path, resolve);
-  });
+  const display = await listenAsFreeDisplay(server, listen, parseDisplay(target).number);
   return {
-    display: `:${number}`,
+    display,
     requests: (opcode) => counts.get(opcode) ?? 0,
     async stop() {
       for (const socket of connections) socket.destroy();
-      // Closing removes the socket's path.
+      // Closing removes a Unix socket's path.
       await new Promise((resolve) => server.close(resolve));
     },
   };
