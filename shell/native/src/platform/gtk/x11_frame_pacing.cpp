@@ -15,11 +15,14 @@
 // and a wait would only hold up the requests the main thread answers for the page, and its
 // first paint.
 //
-// Cairo takes its images from those pools only where it can use MIT-SHM: the server has the
-// extension and attaches a segment of ours, which it can only do on this host. Elsewhere (ssh -X,
-// a server without the extension) each frame goes through the connection itself, nothing piles
-// up, and a wait per frame would only cost a round trip: over a network, half the frame rate.
-// So the wait is only for a server reached over a Unix-domain socket that attaches our memory.
+// Cairo takes its images from those pools wherever its own test of MIT-SHM passes: the server
+// has the extension and attaches a small segment of ours, through the connection cairo draws on.
+// The server does that for a client on its Unix socket, the program or a relay in front of a TCP
+// display (ssh -X to this host, socat), and refuses it to a client over TCP. Where the test fails
+// (over TCP, a server without the extension) each frame goes through the connection itself,
+// nothing piles up, and a wait per frame would only cost a round trip: over a network, half the
+// frame rate. So the wait goes wherever cairo's own test passes, made the same way on the same
+// connection, because that is exactly where cairo uses the pools.
 //
 // It can go when the view stops painting through cairo to X11: with GTK 4 (the engine then
 // hands GDK textures with their damage) or once the GTK 3 view paints only damaged areas.

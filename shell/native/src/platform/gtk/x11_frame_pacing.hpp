@@ -6,8 +6,8 @@
 namespace pelmora::platform::gtk {
 
 // Once `view` has loaded its page, waits after every frame of `window` (the view's toplevel)
-// until the X server has handled the frame's requests. Does nothing unless the display is an
-// X11 server on this host that takes cairo's images in shared memory.
+// until the X server has handled the frame's requests. Does nothing unless cairo hands the
+// window's images to the X server in shared memory.
 void pace_frames_to_x_server(GtkWidget* window, WebKitWebView* view);
 
 }  // namespace pelmora::platform::gtk

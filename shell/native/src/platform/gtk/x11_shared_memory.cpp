@@ -5,7 +5,6 @@
 #include <gdk/gdkx.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
-#include <sys/socket.h>
 
 #include <cstddef>
 #include <utility>
@@ -62,17 +61,11 @@ class XErrorTrap {
   GdkDisplay* display_;
 };
 
-// Over ssh -X the program talks to a TCP port on this host, and the server is elsewhere: there
-// a trial attach could even reach an unrelated segment of the same id on the server's host.
-bool connected_locally(Display* x) {
-  sockaddr_storage address{};
-  socklen_t length = sizeof address;
-  return getsockname(ConnectionNumber(x), reinterpret_cast<sockaddr*>(&address), &length) == 0 &&
-         address.ss_family == AF_UNIX;
-}
-
-// Cairo's own test: a small segment attached under an error trap. The server refuses it when it
-// cannot map this process's memory (another host, another user's server, a container).
+// Cairo's own test, made as its xlib back end makes it, on the connection it draws through: cairo
+// takes its images from shared-memory pools exactly where this passes. The server attaches the
+// private segment only for a client whose user it knows may use it, which it learns from the
+// kernel for a client on its Unix socket (the program, or a relay in front of a TCP display as
+// ssh -X to this host and socat give) and cannot learn for a client over TCP.
 bool attaches_shared_memory(GdkDisplay* display, Display* x) {
   if (!XShmQueryExtension(x))
     return false;
@@ -81,9 +74,10 @@ bool attaches_shared_memory(GdkDisplay* display, Display* x) {
     return false;
   XShmSegmentInfo info = segment.info();
   XErrorTrap trap(display);
-  if (XShmAttach(x, &info))
+  const bool attached = XShmAttach(x, &info) != 0;
+  if (attached)
     XShmDetach(x, &info);
-  return trap.passed();
+  return trap.passed() && attached;
 }
 
 }  // namespace
@@ -91,8 +85,7 @@ bool attaches_shared_memory(GdkDisplay* display, Display* x) {
 bool x11_shared_memory_usable(GdkDisplay* display) {
   if (!GDK_IS_X11_DISPLAY(display))
     return false;
-  Display* x = gdk_x11_display_get_xdisplay(GDK_X11_DISPLAY(display));
-  return connected_locally(x) && attaches_shared_memory(display, x);
+  return attaches_shared_memory(display, gdk_x11_display_get_xdisplay(GDK_X11_DISPLAY(display)));
 }
 
 }  // namespace pelmora::platform::gtk

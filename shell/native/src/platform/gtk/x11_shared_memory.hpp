@@ -4,9 +4,8 @@
 
 namespace pelmora::platform::gtk {
 
-// True when `display` is X11, the server is on this host (a Unix-domain socket) and it can
-// attach a segment of this process's shared memory: the test cairo makes before it uses
-// MIT-SHM, asked only where the server is certain to be on this host.
+// True when `display` is X11 and its server attaches a segment of this process's shared memory
+// through the display's own connection: the test cairo makes before it uses MIT-SHM there.
 [[nodiscard]] bool x11_shared_memory_usable(GdkDisplay* display);
 
 }  // namespace pelmora::platform::gtk
