@@ -63,9 +63,11 @@ std::expected<GzipDecoder::Progress, std::string> GzipDecoder::feed(std::string_
       const std::size_t produced = offered - stream_.avail_out;
       out.append({scratch.data(), produced});
       room -= produced;
-      if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR)
-        return room == 0 ? std::expected<Progress, std::string>(Progress::full)
-                         : std::unexpected(decoder_message(stream_, rc));
+      if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) {
+        if (room == 0)
+          return Progress::full;
+        return std::unexpected(decoder_message(stream_, rc));
+      }
     } while (rc == Z_OK && stream_.avail_out == 0);  // a full output buffer may leave more
     const std::size_t used = given - stream_.avail_in;
     input.remove_prefix(used);
